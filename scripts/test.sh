@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Veltrane twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both.
+# Builds Veltrane twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both,
+# then runs the threading test under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,3 +15,8 @@ run_build() {
 run_build build
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan -DVELTRANE_SANITIZE=ON -DVELTRANE_BUILD_BENCHMARKS=OFF
+
+# ThreadSanitizer: only the test that restores states against a running process call.
+cmake -S . -B build-tsan -DVELTRANE_WERROR=ON -DVELTRANE_TSAN=ON -DVELTRANE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target processor_thread_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^StateAgainstProcess\.'
