@@ -1,12 +1,34 @@
 #include "plugin/processor/PlugParamState.h"
 
 #include "base/source/fstreamer.h"
+#include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Steinberg {
 namespace Vst {
+
+namespace {
+
+// A stream may hand over fewer bytes than asked for and still answer kResultOk (hosts' project
+// readers do): ask again until every byte is there, and give up only when it delivers nothing.
+bool readWhole (IBStream& stream, std::vector<char>& bytes)
+{
+	size_t filled = 0;
+	while (filled < bytes.size ())
+	{
+		const auto wanted = static_cast<int32> (bytes.size () - filled);
+		int32 delivered = 0;
+		if (stream.read (bytes.data () + filled, wanted, &delivered) != kResultOk || delivered <= 0 ||
+		    delivered > wanted)
+			return false;
+		filled += static_cast<size_t> (delivered);
+	}
+	return true;
+}
+
+} // namespace
 
 PlugParamState::PlugParamState (int32 numSlots)
 : values (static_cast<size_t> (std::max<int32> (numSlots, 0)), 0.0)
@@ -46,7 +68,11 @@ tresult PlugParamState::readState (IBStream* stream)
 {
 	if (!stream)
 		return kResultFalse;
-	IBStreamer streamer (stream, kLittleEndian);
+	std::vector<char> chunk (sizeof (int64) + values.size () * sizeof (ParamValue) + sizeof (int32));
+	if (!readWhole (*stream, chunk))
+		return kResultFalse;
+	MemoryStream whole (chunk.data (), static_cast<TSize> (chunk.size ()));
+	IBStreamer streamer (&whole, kLittleEndian);
 	int64 header = 0;
 	if (!streamer.readInt64 (header))
 		return kResultFalse;

@@ -27,8 +27,9 @@ public:
 	/** Copies the values of the slots both records have, and the bypass; never allocates. */
 	void assign (const PlugParamState& other);
 
-	/** Takes a chunk only when all of it is there: otherwise kResultFalse and nothing changes.
-	    Bytes after the bypass field are not read. */
+	/** Takes a chunk only when all of it is there, in as many reads as the stream needs to
+	    deliver it: otherwise kResultFalse and nothing changes. Bytes after the bypass field are
+	    not read. */
 	tresult readState (IBStream* stream);
 	tresult writeState (IBStream* stream) const;
 
