@@ -52,8 +52,10 @@ VST3Editor::VST3Editor (Steinberg::Vst::EditController* controller, UTF8StringPt
 		rect = scaledSize ();
 }
 
+// A host may release the view without removing it first.
 VST3Editor::~VST3Editor ()
 {
+	closeWindow ();
 	close ();
 }
 
@@ -367,16 +369,20 @@ Steinberg::tresult VST3Editor::attachWindow (void* parent, Steinberg::FIDString 
 Steinberg::tresult PLUGIN_API VST3Editor::removed ()
 {
 	return Steinberg::guardedCall (Steinberg::kResultFalse, [this] {
-		if (window)
-		{
-			if (frame)
-				frame->setPlatformFrame (nullptr);
-			window->close ();
-			window = nullptr;
-		}
+		closeWindow ();
 		close ();
 		return EditorView::removed ();
 	});
+}
+
+void VST3Editor::closeWindow ()
+{
+	if (!window)
+		return;
+	if (frame)
+		frame->setPlatformFrame (nullptr);
+	window->close ();
+	window = nullptr;
 }
 
 } // namespace VSTGUI

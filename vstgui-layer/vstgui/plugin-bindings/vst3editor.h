@@ -104,6 +104,8 @@ public:
 
 private:
 	Steinberg::tresult attachWindow (void* parent, Steinberg::FIDString type);
+	/** Gives back the host's run loop and the window; the views stay. */
+	void closeWindow ();
 	Steinberg::Vst::Parameter* parameterOf (const CControl* control) const;
 	void collectControls (CView* view);
 	void closeOpenEdits ();
