@@ -16,6 +16,7 @@
 #include "plugin/factory/PlugCids.h"
 #include "plugin/processor/PlugParamIds.h"
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
@@ -158,14 +159,20 @@ protected:
 		return *instances.back ();
 	}
 
-	/** Opens the instance's editor in a new host window at x and waits for its first picture. */
-	OpenEditor& open (Instance& instance, int x)
+	/** Opens the instance's editor, at the content scale given, in a new host window at x and waits
+	    for its first picture. */
+	OpenEditor& open (Instance& instance, int x, float contentScale = 1.f)
 	{
 		auto editor = std::make_unique<OpenEditor> ();
 		editor->view = owned (instance.edit ().createView (ViewType::kEditor));
 		EXPECT_TRUE (editor->view);
 		if (!editor->view)
 			return *editors.emplace_back (std::move (editor));
+		if (contentScale != 1.f)
+		{
+			EXPECT_EQ (FUnknownPtr<IPlugViewContentScaleSupport> (editor->view)->setContentScaleFactor (contentScale),
+			           kResultTrue);
+		}
 		ViewRect size;
 		editor->view->getSize (&size);
 		editor->area = {x, 0, size.getWidth (), size.getHeight ()};

@@ -1,8 +1,6 @@
 #include "LiveEditorFixture.h"
 
 namespace Steinberg {
-DEF_CLASS_IID (IPlugFrame)
-DEF_CLASS_IID (IPlugView)
 namespace Linux {
 DEF_CLASS_IID (IRunLoop)
 DEF_CLASS_IID (IEventHandler)

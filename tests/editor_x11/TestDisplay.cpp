@@ -55,6 +55,31 @@ void TestDisplay::destroyWindow (xcb_window_t window)
 	sync ();
 }
 
+void TestDisplay::resizeWindow (xcb_window_t window, int width, int height)
+{
+	const uint32_t size[] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
+	xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+	sync ();
+}
+
+ScreenArea TestDisplay::firstChildOf (xcb_window_t window)
+{
+	ScreenArea area {0, 0, 0, 0};
+	xcb_query_tree_reply_t* tree = xcb_query_tree_reply (connection, xcb_query_tree (connection, window), nullptr);
+	if (tree && xcb_query_tree_children_length (tree) > 0)
+	{
+		const xcb_window_t child = xcb_query_tree_children (tree)[0];
+		if (xcb_get_geometry_reply_t* geometry =
+		        xcb_get_geometry_reply (connection, xcb_get_geometry (connection, child), nullptr))
+		{
+			area = {geometry->x, geometry->y, geometry->width, geometry->height};
+			std::free (geometry);
+		}
+	}
+	std::free (tree);
+	return area;
+}
+
 void TestDisplay::moveTo (int x, int y)
 {
 	fakeInput (XCB_MOTION_NOTIFY, 0, x, y);
