@@ -103,7 +103,8 @@ const ConstraintCase kConstraints[] = {
     {"Larger", {0, 0, 700, 420}, {0, 0, kWidth, kHeight}},
     {"TinyElsewhere", {10, 20, 11, 21}, {10, 20, 10 + kWidth, 20 + kHeight}},
     {"NegativeExtent", {0, 0, -100, -50}, {0, 0, kWidth, kHeight}},
-    {"ExtentBeyondInt32", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN + kWidth, INT_MIN + kHeight}},
+    {"ExtentBeyondInt32", {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+     {INT_MIN, INT_MIN, INT_MIN + kWidth, INT_MIN + kHeight}},
     {"CornerTooNearTheEnd", {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX},
      {INT_MAX - kWidth, INT_MAX - kHeight, INT_MAX, INT_MAX}},
 };

@@ -233,7 +233,8 @@ void XEmbedHost::forwardKey (const xcb_key_press_event_t& key)
 	forwarded.child = XCB_WINDOW_NONE;
 	forwarded.event_x = 0;
 	forwarded.event_y = 0;
-	xcb_send_event (connection, 0, host->second.client, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*> (&forwarded));
+	xcb_send_event (connection, 0, host->second.client, XCB_EVENT_MASK_NO_EVENT,
+	                reinterpret_cast<const char*> (&forwarded));
 	xcb_flush (connection);
 	++keysForwarded;
 }

@@ -19,11 +19,11 @@
 namespace VSTGUI {
 namespace {
 
-// Below 1 the text is no longer legible; above 4 the window outgrows any screen.
+// Displays ask for 1 to 3; below 1 the text is no longer legible, and 4 bounds the window.
 constexpr double kSmallestContentScale = 1.;
 constexpr double kLargestContentScale = 4.;
 
-constexpr int64_t kLargestExtent = std::numeric_limits<Steinberg::int32>::max ();
+constexpr Steinberg::int32 kLargestCoordinate = std::numeric_limits<Steinberg::int32>::max ();
 
 std::string asciiOf (const Steinberg::Vst::TChar* text)
 {
@@ -253,7 +253,8 @@ X11EditorWindow::Client VST3Editor::windowClient ()
 	client.expose = [this] (const CRect& rect) {
 		if (frame)
 			frame->invalidRect (CRect (std::floor (rect.left / contentScale), std::floor (rect.top / contentScale),
-			                           std::ceil (rect.right / contentScale), std::ceil (rect.bottom / contentScale)));
+			                           std::ceil (rect.right / contentScale),
+			                           std::ceil (rect.bottom / contentScale)));
 	};
 	client.mouse = [this] (X11EditorWindow::MouseAction action, CPoint where, CButtonState buttons) {
 		if (!frame)
@@ -309,7 +310,7 @@ Steinberg::tresult PLUGIN_API VST3Editor::onSize (Steinberg::ViewRect* newSize)
 		return Steinberg::kInvalidArgument;
 	const int64_t width = int64_t {newSize->right} - newSize->left;
 	const int64_t height = int64_t {newSize->bottom} - newSize->top;
-	if (width < 0 || height < 0 || width > kLargestExtent || height > kLargestExtent)
+	if (width < 0 || height < 0 || width > kLargestCoordinate || height > kLargestCoordinate)
 		return Steinberg::kInvalidArgument;
 	return width == rect.getWidth () && height == rect.getHeight () ? Steinberg::kResultTrue
 	                                                                : Steinberg::kResultFalse;
@@ -319,10 +320,12 @@ Steinberg::tresult PLUGIN_API VST3Editor::checkSizeConstraint (Steinberg::ViewRe
 {
 	if (constrained == nullptr)
 		return Steinberg::kInvalidArgument;
-	constrained->left = std::min<Steinberg::int32> (constrained->left, static_cast<Steinberg::int32> (kLargestExtent - rect.getWidth ()));
-	constrained->top = std::min<Steinberg::int32> (constrained->top, static_cast<Steinberg::int32> (kLargestExtent - rect.getHeight ()));
-	constrained->right = constrained->left + rect.getWidth ();
-	constrained->bottom = constrained->top + rect.getHeight ();
+	const Steinberg::int32 width = rect.getWidth ();
+	const Steinberg::int32 height = rect.getHeight ();
+	constrained->left = std::min (constrained->left, kLargestCoordinate - width);
+	constrained->top = std::min (constrained->top, kLargestCoordinate - height);
+	constrained->right = constrained->left + width;
+	constrained->bottom = constrained->top + height;
 	return Steinberg::kResultTrue;
 }
 
