@@ -6,23 +6,36 @@
 #include <cstdlib>
 #include <cstring>
 
-TestDisplay::TestDisplay ()
+xcb_connection_t* connectToDisplay (xcb_screen_t*& screen)
 {
+	screen = nullptr;
 	int screenNumber = 0;
-	connection = xcb_connect (nullptr, &screenNumber);
+	xcb_connection_t* connection = xcb_connect (nullptr, &screenNumber);
 	if (xcb_connection_has_error (connection))
 	{
 		xcb_disconnect (connection);
-		connection = nullptr;
-		return;
+		return nullptr;
 	}
 	auto screens = xcb_setup_roots_iterator (xcb_get_setup (connection));
 	for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
 		xcb_screen_next (&screens);
 	screen = screens.data;
+	if (screen == nullptr)
+	{
+		xcb_disconnect (connection);
+		return nullptr;
+	}
+	return connection;
+}
+
+TestDisplay::TestDisplay ()
+{
+	connection = connectToDisplay (screen);
+	if (connection == nullptr)
+		return;
 	xcb_test_get_version_reply_t* version =
 	    xcb_test_get_version_reply (connection, xcb_test_get_version (connection, 2, 1), nullptr);
-	if (screen == nullptr || version == nullptr)
+	if (version == nullptr)
 	{
 		xcb_disconnect (connection);
 		connection = nullptr;

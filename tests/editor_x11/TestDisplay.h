@@ -16,6 +16,9 @@ struct ScreenArea
 	int height;
 };
 
+/** A connection to DISPLAY and its default screen; none (and no screen) when that fails. */
+xcb_connection_t* connectToDisplay (xcb_screen_t*& screen);
+
 class TestDisplay
 {
 public:

@@ -23,20 +23,10 @@ xcb_atom_t intern (xcb_connection_t* connection, const char* name)
 
 } // namespace
 
-XEmbedHost::XEmbedHost (Manner manner) : manner (manner)
+XEmbedHost::XEmbedHost (Manner manner) : manner (manner), connection (connectToDisplay (screen))
 {
-	int screenNumber = 0;
-	connection = xcb_connect (nullptr, &screenNumber);
-	if (xcb_connection_has_error (connection))
-	{
-		xcb_disconnect (connection);
-		connection = nullptr;
+	if (connection == nullptr)
 		return;
-	}
-	auto screens = xcb_setup_roots_iterator (xcb_get_setup (connection));
-	for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-		xcb_screen_next (&screens);
-	screen = screens.data;
 	xembed = intern (connection, "_XEMBED");
 	xembedInfo = intern (connection, "_XEMBED_INFO");
 }

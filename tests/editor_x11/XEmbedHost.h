@@ -90,8 +90,9 @@ private:
 	void sync ();
 
 	const Manner manner;
-	xcb_connection_t* connection {nullptr};
+	// The screen first: connecting finds it.
 	xcb_screen_t* screen {nullptr};
+	xcb_connection_t* connection {nullptr};
 	xcb_atom_t xembed {XCB_ATOM_NONE};
 	xcb_atom_t xembedInfo {XCB_ATOM_NONE};
 	std::map<xcb_window_t, Embedding> embeddings;
