@@ -87,9 +87,26 @@ DawPlugFrame::Timer* DawPlugFrame::findTimer (Linux::ITimerHandler* handler)
 	return it == timers.end () ? nullptr : &*it;
 }
 
+void DawPlugFrame::callEveryKeptHandler ()
+{
+	const auto handlers = std::move (keptEventHandlers);
+	keptEventHandlers.clear ();
+	for (const auto& entry : handlers)
+		entry.handler->onFDIsSet (entry.fd);
+	const auto timerHandlers = std::move (keptTimers);
+	keptTimers.clear ();
+	for (const auto& handler : timerHandlers)
+		handler->onTimer ();
+	keepingHandlers = false;
+}
+
+// A host that gives the view the room it asks for tells it its new size.
 tresult PLUGIN_API DawPlugFrame::resizeView (IPlugView* view, ViewRect* newSize)
 {
-	return view && newSize ? view->onSize (newSize) : kInvalidArgument;
+	if (view == nullptr || newSize == nullptr)
+		return kInvalidArgument;
+	resizeRequests.push_back (*newSize);
+	return view->onSize (newSize);
 }
 
 tresult PLUGIN_API DawPlugFrame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
@@ -97,6 +114,8 @@ tresult PLUGIN_API DawPlugFrame::registerEventHandler (Linux::IEventHandler* han
 	if (handler == nullptr || hasEventHandler (handler))
 		return kInvalidArgument;
 	eventHandlers.push_back ({IPtr<Linux::IEventHandler> (handler), fd});
+	if (keepingHandlers)
+		keptEventHandlers.push_back (eventHandlers.back ());
 	return kResultOk;
 }
 
@@ -115,6 +134,8 @@ tresult PLUGIN_API DawPlugFrame::registerTimer (Linux::ITimerHandler* handler, L
 	if (handler == nullptr || milliseconds == 0 || findTimer (handler))
 		return kInvalidArgument;
 	timers.push_back ({IPtr<Linux::ITimerHandler> (handler), milliseconds, Clock::now () + std::chrono::milliseconds (milliseconds)});
+	if (keepingHandlers)
+		keptTimers.emplace_back (handler);
 	return kResultOk;
 }
 

@@ -27,6 +27,13 @@ public:
 
 	size_t eventHandlerCount () const { return eventHandlers.size (); }
 	size_t timerCount () const { return timers.size (); }
+	/** From now on keeps a reference to every handler registered, even once it is unregistered. */
+	void keepEveryHandler () { keepingHandlers = true; }
+	/** Calls every handler kept once more, as a host does that had the calls queued before the
+	    handlers went, and lets them go. */
+	void callEveryKeptHandler ();
+	/** The sizes views asked for through resizeView, oldest first. */
+	const std::vector<Steinberg::ViewRect>& getResizeRequests () const { return resizeRequests; }
 
 	Steinberg::tresult PLUGIN_API resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
 
@@ -66,5 +73,9 @@ private:
 
 	std::vector<EventHandler> eventHandlers;
 	std::vector<Timer> timers;
+	bool keepingHandlers {false};
+	std::vector<EventHandler> keptEventHandlers;
+	std::vector<Steinberg::IPtr<Steinberg::Linux::ITimerHandler>> keptTimers;
+	std::vector<Steinberg::ViewRect> resizeRequests;
 	int frameTicks {0};
 };

@@ -1,34 +1,6 @@
-#include "DawPlugFrame.h"
-#include "EditLog.h"
-#include "TestDisplay.h"
-#include "UiLayout.h"
-#include "XvfbServer.h"
-
-#include "tools/vst3host/ControllerInstance.h"
-#include "tools/vst3host/PluginModule.h"
-
-#include "plugin/factory/PlugCids.h"
-#include "plugin/processor/PlugParamIds.h"
-
-#include "public.sdk/source/vst/hosting/hostclasses.h"
-
-#include <gtest/gtest.h>
-
-#include <dirent.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-using namespace Steinberg;
-using namespace Steinberg::Vst;
-using namespace std::chrono_literals;
-using Veltrane::Host::ControllerInstance;
-using Veltrane::Host::PluginModule;
+#include "LiveEditorFixture.h"
 
 namespace Steinberg {
-DEF_CLASS_IID (IPlugFrame)
-DEF_CLASS_IID (IPlugView)
 namespace Linux {
 DEF_CLASS_IID (IRunLoop)
 DEF_CLASS_IID (IEventHandler)
@@ -36,192 +8,25 @@ DEF_CLASS_IID (ITimerHandler)
 } // namespace Linux
 } // namespace Steinberg
 
+using namespace live_editor;
+
 namespace {
 
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 400;
-constexpr int kEditorSpacing = 540;
-// What a DAW refreshing on time does in 100 ms.
-constexpr int kTicksIn100ms = 100 / DawPlugFrame::kFrameTick;
-// The wheel's edit closes after 500 ms without wheel events.
-constexpr int kTicksToCloseAWheelEdit = 800 / DawPlugFrame::kFrameTick;
-
-constexpr uint8_t kLeftButton = 1;
-constexpr uint8_t kWheelUp = 4;
-constexpr uint32_t kKeyUp = 0xff52;
-constexpr uint32_t kKeypadUp = 0xff97;
-constexpr uint32_t kKeyEscape = 0xff1b;
-constexpr uint32_t kKeyShift = 0xffe1;
-
-const std::string kUiDescription = std::string (VELTRANE_BUNDLE_PATH) + "/Contents/Resources/plug.uidesc";
-
-size_t openDescriptorCount ()
-{
-	size_t count = 0;
-	if (DIR* dir = opendir ("/proc/self/fd"))
-	{
-		while (readdir (dir))
-			++count;
-		closedir (dir);
-	}
-	return count;
-}
-
-struct Instance
-{
-	EditLog log;
-	std::unique_ptr<ControllerInstance> controller;
-
-	IEditController& edit () { return controller->getController (); }
-	ParamValue valueOf (ParamID id) { return edit ().getParamNormalized (id); }
-};
-
-struct OpenEditor
-{
-	IPtr<IPlugView> view;
-	xcb_window_t window {0};
-	ScreenArea area {};
-
-	ScreenArea onScreen (const LaidOutView& v) const
-	{
-		return {area.x + v.area.x, area.y + v.area.y, v.area.width, v.area.height};
-	}
-};
-
-class LiveEditor : public testing::Test
+// Every behaviour of the editor, under each kind of host.
+class LiveEditor : public LiveEditorFixture, public testing::WithParamInterface<HostKind>
 {
 protected:
-	void SetUp () override
-	{
-		// No X server is a failure, never a reason to skip: CI must run this test.
-		ASSERT_TRUE (server.start (kScreenWidth, kScreenHeight)) << server.getError ();
-		display = std::make_unique<TestDisplay> ();
-		ASSERT_TRUE (display->isOpen ()) << "no XTest on " << server.getDisplay ();
-		module = std::make_unique<PluginModule> (VELTRANE_BUNDLE_PATH);
-		ASSERT_FALSE (layout.getViews ().empty ()) << kUiDescription;
-		addInstance ();
-	}
-
-	void TearDown () override
-	{
-		for (auto& editor : editors)
-			close (*editor);
-		editors.clear ();
-		instances.clear ();
-		module.reset ();
-		display.reset ();
-	}
-
-	Instance& addInstance ()
-	{
-		auto instance = std::make_unique<Instance> ();
-		instance->controller =
-		    std::make_unique<ControllerInstance> (*module, kPlugControllerUID.toTUID (), &host);
-		instance->edit ().setComponentHandler (&instance->log);
-		instances.push_back (std::move (instance));
-		return *instances.back ();
-	}
-
-	/** Opens the instance's editor in a new host window at x and waits for its first picture. */
-	OpenEditor& open (Instance& instance, int x)
-	{
-		auto editor = std::make_unique<OpenEditor> ();
-		editor->view = owned (instance.edit ().createView (ViewType::kEditor));
-		EXPECT_TRUE (editor->view);
-		if (!editor->view)
-			return *editors.emplace_back (std::move (editor));
-		ViewRect size;
-		editor->view->getSize (&size);
-		editor->area = {x, 0, size.getWidth (), size.getHeight ()};
-		editor->window = display->createWindow (editor->area);
-		editor->view->setFrame (&daw);
-		EXPECT_EQ (editor->view->attached (reinterpret_cast<void*> (static_cast<uintptr_t> (editor->window)),
-		                                   kPlatformTypeX11EmbedWindowID),
-		           kResultOk);
-		const ScreenArea corner {editor->area.x, editor->area.y, 4, 4};
-		const auto hostBackground = display->capture (corner);
-		EXPECT_TRUE (daw.runUntil ([&] { return display->capture (corner) != hostBackground; }, kTicksIn100ms))
-		    << "the editor drew nothing";
-		return *editors.emplace_back (std::move (editor));
-	}
-
-	void close (OpenEditor& editor)
-	{
-		if (!editor.view)
-			return;
-		editor.view->removed ();
-		editor.view->setFrame (nullptr);
-		editor.view = nullptr;
-		display->destroyWindow (editor.window);
-	}
-
-	void closeAll ()
-	{
-		for (auto& editor : editors)
-			close (*editor);
-		editors.clear ();
-	}
-
-	LaidOutView only (const std::string& viewClass, ParamID tag)
-	{
-		const auto found = layout.find (viewClass, static_cast<int> (tag));
-		EXPECT_EQ (found.size (), 1u) << viewClass << " of tag " << tag;
-		return found.empty () ? LaidOutView {} : found.front ();
-	}
-
-	bool changesWithin (const ScreenArea& area, const std::vector<uint32_t>& before, int ticks)
-	{
-		return daw.runUntil ([&] { return display->capture (area) != before; }, ticks);
-	}
-
-	void wheelUp (int x, int y)
-	{
-		display->moveTo (x, y);
-		display->click (kWheelUp);
-	}
-
-	void tapKey (uint32_t keysym)
-	{
-		display->key (keysym, true);
-		display->key (keysym, false);
-	}
-
-	/** Waits for the next edits of the tag to arrive, then answers whether they are of these kinds;
-	    the edits seen are then taken off the log. */
-	bool waitForEdits (Instance& instance, ParamID tag, const std::vector<EditLog::Kind>& kinds, int ticks)
-	{
-		daw.runUntil ([&] { return instance.log.editsOf (tag).size () >= kinds.size (); }, ticks);
-		std::vector<EditLog::Kind> seen;
-		for (const auto& edit : instance.log.editsOf (tag))
-			seen.push_back (edit.kind);
-		EXPECT_EQ (instance.log.unbalanced (), "");
-		instance.log.clear ();
-		return seen == kinds;
-	}
-
-	static bool endsLast (const std::vector<EditLog::Edit>& edits)
-	{
-		return !edits.empty () && edits.back ().kind == EditLog::Kind::kEnd;
-	}
-
-	XvfbServer server;
-	std::unique_ptr<TestDisplay> display;
-	DawPlugFrame daw;
-	HostApplication host;
-	std::unique_ptr<PluginModule> module;
-	UiLayout layout {kUiDescription};
-	std::vector<std::unique_ptr<Instance>> instances;
-	std::vector<std::unique_ptr<OpenEditor>> editors;
+	LiveEditor () : LiveEditorFixture (GetParam ()) {}
 };
 
-int middle (const ScreenArea& a)
-{
-	return a.x + a.width / 2;
-}
+INSTANTIATE_TEST_SUITE_P (Hosts, LiveEditor,
+                          testing::Values (HostKind::kIgnoresProtocol, HostKind::kFollowsProtocol,
+                                           HostKind::kHonoursMappedFlag),
+                          nameOf);
 
 } // namespace
 
-TEST_F (LiveEditor, ADragOnASliderEditsTheParameterAndRedrawsWithin100ms)
+TEST_P (LiveEditor, ADragOnASliderEditsTheParameterAndRedrawsWithin100ms)
 {
 	Instance& plugin = *instances.front ();
 	OpenEditor& editor = open (plugin, 0);
@@ -250,7 +55,7 @@ TEST_F (LiveEditor, ADragOnASliderEditsTheParameterAndRedrawsWithin100ms)
 	EXPECT_EQ (plugin.log.getEdits ().size (), edits.size ()) << "no other parameter was edited";
 }
 
-TEST_F (LiveEditor, AValueSetByTheHostShowsWithin100ms)
+TEST_P (LiveEditor, AValueSetByTheHostShowsWithin100ms)
 {
 	Instance& plugin = *instances.front ();
 	OpenEditor& editor = open (plugin, 0);
@@ -264,7 +69,7 @@ TEST_F (LiveEditor, AValueSetByTheHostShowsWithin100ms)
 	EXPECT_TRUE (plugin.log.getEdits ().empty ()) << "a value from the host is not sent back";
 }
 
-TEST_F (LiveEditor, TheWheelOverASliderChangesItsValueInOneEdit)
+TEST_P (LiveEditor, TheWheelOverASliderChangesItsValueInOneEdit)
 {
 	Instance& plugin = *instances.front ();
 	OpenEditor& editor = open (plugin, 0);
@@ -285,7 +90,7 @@ TEST_F (LiveEditor, TheWheelOverASliderChangesItsValueInOneEdit)
 	EXPECT_EQ (edits[3].kind, EditLog::Kind::kEnd);
 }
 
-TEST_F (LiveEditor, KeysGoToTheClickedSliderAndEveryEditStaysBalanced)
+TEST_P (LiveEditor, KeysGoToTheClickedSliderAndEveryEditStaysBalanced)
 {
 	using Kind = EditLog::Kind;
 	Instance& plugin = *instances.front ();
@@ -334,7 +139,7 @@ TEST_F (LiveEditor, KeysGoToTheClickedSliderAndEveryEditStaysBalanced)
 	EXPECT_EQ (plugin.log.unbalanced (), "");
 }
 
-TEST_F (LiveEditor, EachSwitchSendsOnlyOffOrOn)
+TEST_P (LiveEditor, EachSwitchSendsOnlyOffOrOn)
 {
 	Instance& plugin = *instances.front ();
 	OpenEditor& editor = open (plugin, 0);
@@ -369,20 +174,20 @@ TEST_F (LiveEditor, EachSwitchSendsOnlyOffOrOn)
 	EXPECT_EQ (switches, 4);
 }
 
-TEST_F (LiveEditor, ReopensTenTimesAndLeavesNothingBehind)
+TEST_P (LiveEditor, ReopensTenTimesAndLeavesNothingBehind)
 {
 	Instance& plugin = *instances.front ();
 	size_t descriptorsAfterFirst = 0;
 	for (int round = 0; round < 10; ++round)
 	{
 		OpenEditor& editor = open (plugin, 0);
-		EXPECT_EQ (daw.eventHandlerCount (), 1u);
+		EXPECT_EQ (editorEventHandlers (), 1u);
 		const ScreenArea slider = editor.onScreen (only ("CSlider", kShiftId));
 		const auto before = display->capture (slider);
 		plugin.edit ().setParamNormalized (kShiftId, round % 2 ? 0.1 : 0.9);
 		EXPECT_TRUE (changesWithin (slider, before, kTicksIn100ms)) << "round " << round;
 		closeAll ();
-		EXPECT_EQ (daw.eventHandlerCount (), 0u) << "round " << round;
+		EXPECT_EQ (editorEventHandlers (), 0u) << "round " << round;
 		EXPECT_EQ (daw.timerCount (), 0u) << "round " << round;
 		if (round == 0)
 			descriptorsAfterFirst = openDescriptorCount ();
@@ -390,7 +195,7 @@ TEST_F (LiveEditor, ReopensTenTimesAndLeavesNothingBehind)
 	EXPECT_EQ (openDescriptorCount (), descriptorsAfterFirst) << "every X connection was closed";
 }
 
-TEST_F (LiveEditor, EditorsOfTwoInstancesAndTwoOfOneWorkAtOnce)
+TEST_P (LiveEditor, EditorsOfTwoInstancesAndTwoOfOneWorkAtOnce)
 {
 	Instance& first = *instances.front ();
 	Instance& second = addInstance ();
@@ -426,7 +231,7 @@ TEST_F (LiveEditor, EditorsOfTwoInstancesAndTwoOfOneWorkAtOnce)
 	EXPECT_EQ (second.log.editsOf (kMixId).size (), 3u);
 }
 
-TEST_F (LiveEditor, ClosingDuringADragOrAWheelEditEndsTheEdit)
+TEST_P (LiveEditor, ClosingDuringADragOrAWheelEditEndsTheEdit)
 {
 	Instance& plugin = *instances.front ();
 	const LaidOutView mix = only ("CSlider", kMixId);

@@ -6,23 +6,36 @@
 #include <cstdlib>
 #include <cstring>
 
-TestDisplay::TestDisplay ()
+xcb_connection_t* connectToDisplay (xcb_screen_t*& screen)
 {
+	screen = nullptr;
 	int screenNumber = 0;
-	connection = xcb_connect (nullptr, &screenNumber);
+	xcb_connection_t* connection = xcb_connect (nullptr, &screenNumber);
 	if (xcb_connection_has_error (connection))
 	{
 		xcb_disconnect (connection);
-		connection = nullptr;
-		return;
+		return nullptr;
 	}
 	auto screens = xcb_setup_roots_iterator (xcb_get_setup (connection));
 	for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
 		xcb_screen_next (&screens);
 	screen = screens.data;
+	if (screen == nullptr)
+	{
+		xcb_disconnect (connection);
+		return nullptr;
+	}
+	return connection;
+}
+
+TestDisplay::TestDisplay ()
+{
+	connection = connectToDisplay (screen);
+	if (connection == nullptr)
+		return;
 	xcb_test_get_version_reply_t* version =
 	    xcb_test_get_version_reply (connection, xcb_test_get_version (connection, 2, 1), nullptr);
-	if (screen == nullptr || version == nullptr)
+	if (version == nullptr)
 	{
 		xcb_disconnect (connection);
 		connection = nullptr;
@@ -53,6 +66,31 @@ void TestDisplay::destroyWindow (xcb_window_t window)
 {
 	xcb_destroy_window (connection, window);
 	sync ();
+}
+
+void TestDisplay::resizeWindow (xcb_window_t window, int width, int height)
+{
+	const uint32_t size[] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
+	xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+	sync ();
+}
+
+ScreenArea TestDisplay::firstChildOf (xcb_window_t window)
+{
+	ScreenArea area {0, 0, 0, 0};
+	xcb_query_tree_reply_t* tree = xcb_query_tree_reply (connection, xcb_query_tree (connection, window), nullptr);
+	if (tree && xcb_query_tree_children_length (tree) > 0)
+	{
+		const xcb_window_t child = xcb_query_tree_children (tree)[0];
+		if (xcb_get_geometry_reply_t* geometry =
+		        xcb_get_geometry_reply (connection, xcb_get_geometry (connection, child), nullptr))
+		{
+			area = {geometry->x, geometry->y, geometry->width, geometry->height};
+			std::free (geometry);
+		}
+	}
+	std::free (tree);
+	return area;
 }
 
 void TestDisplay::moveTo (int x, int y)

@@ -16,6 +16,9 @@ struct ScreenArea
 	int height;
 };
 
+/** A connection to DISPLAY and its default screen; none (and no screen) when that fails. */
+xcb_connection_t* connectToDisplay (xcb_screen_t*& screen);
+
 class TestDisplay
 {
 public:
@@ -30,6 +33,9 @@ public:
 	/** A mapped top-level window of the screen's default visual, as a host's plug-in window. */
 	xcb_window_t createWindow (const ScreenArea& area);
 	void destroyWindow (xcb_window_t window);
+	void resizeWindow (xcb_window_t window, int width, int height);
+	/** Where the first child of window lies within it, and its size; all 0 without a child. */
+	ScreenArea firstChildOf (xcb_window_t window);
 
 	//---input, each sent and processed by the server before the call returns
 	void moveTo (int x, int y);

@@ -60,8 +60,23 @@ int32_t CFrame::onKeyUp (VstKeyCode& keyCode)
 	return focusView ? focusView->onKeyUp (keyCode) : -1;
 }
 
+void CFrame::onActivate (bool state)
+{
+	if (!state)
+	{
+		if (focusView)
+			inactiveFocusView = focusView;
+		focusView = nullptr;
+		return;
+	}
+	if (focusView == nullptr)
+		focusView = inactiveFocusView;
+	inactiveFocusView = nullptr;
+}
+
 CMouseEventResult CFrame::onMouseDown (CPoint& where, const CButtonState& buttons)
 {
+	inactiveFocusView = nullptr;
 	setFocusView (findFocusViewAt (where));
 	return CViewContainer::onMouseDown (where, buttons);
 }
@@ -69,6 +84,7 @@ CMouseEventResult CFrame::onMouseDown (CPoint& where, const CButtonState& button
 bool CFrame::removeAll (bool withForget)
 {
 	focusView = nullptr;
+	inactiveFocusView = nullptr;
 	return CViewContainer::removeAll (withForget);
 }
 

@@ -31,6 +31,9 @@ public:
 
 	void setFocusView (CView* view) { focusView = view; }
 	CView* getFocusView () const { return focusView; }
+	/** The window lost the keys (false): the focus view is put aside, and comes back with them
+	    unless a press chose another meanwhile. */
+	void onActivate (bool state);
 	int32_t onKeyDown (VstKeyCode& keyCode) override;
 	int32_t onKeyUp (VstKeyCode& keyCode) override;
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
@@ -40,6 +43,7 @@ private:
 	IPlatformFrame* platform {nullptr};
 	CInvalidRectList invalidRects;
 	CView* focusView {nullptr};
+	CView* inactiveFocusView {nullptr};
 };
 
 } // namespace VSTGUI

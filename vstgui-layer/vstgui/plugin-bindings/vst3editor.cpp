@@ -14,9 +14,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace VSTGUI {
 namespace {
+
+// Displays ask for 1 to 3; below 1 the text is no longer legible, and 4 bounds the window.
+constexpr double kSmallestContentScale = 1.;
+constexpr double kLargestContentScale = 4.;
+
+constexpr Steinberg::int32 kLargestCoordinate = std::numeric_limits<Steinberg::int32>::max ();
 
 std::string asciiOf (const Steinberg::Vst::TChar* text)
 {
@@ -40,15 +47,15 @@ VST3Editor::VST3Editor (Steinberg::Vst::EditController* controller, UTF8StringPt
 	if (!parsed->parse ())
 		return;
 	description = parsed;
-	CPoint size;
 	const UIAttributes* attributes = description->getViewAttributes (this->templateName.c_str ());
-	if (attributes && attributes->getPointAttribute ("size", size))
-		rect = Steinberg::ViewRect (0, 0, static_cast<Steinberg::int32> (std::lround (size.x)),
-		                            static_cast<Steinberg::int32> (std::lround (size.y)));
+	if (attributes && attributes->getPointAttribute ("size", templateSize))
+		rect = scaledSize ();
 }
 
+// A host may release the view without removing it first.
 VST3Editor::~VST3Editor ()
 {
+	closeWindow ();
 	close ();
 }
 
@@ -61,13 +68,13 @@ bool VST3Editor::open ()
 	CView* view = description->createView (templateName.c_str (), this, &subControllers);
 	if (view == nullptr)
 		return false;
-	frame = owned (new CFrame (CRect (0, 0, rect.getWidth (), rect.getHeight ())));
+	frame = owned (new CFrame (CRect (CPoint (0, 0), templateSize)));
 	frame->setTransparency (true);
 	frame->addView (view);
 	collectControls (frame);
 	for (CControl* control : controls)
 		showParameterValue (control);
-	watchParameters (true);
+	watchParameters ();
 	if (delegate)
 		delegate->didOpen (this);
 	return true;
@@ -79,7 +86,7 @@ void VST3Editor::close ()
 		return;
 	if (delegate)
 		delegate->willClose (this);
-	watchParameters (false);
+	unwatchParameters ();
 	closeOpenEdits ();
 	controls.clear ();
 	// A sub-controller goes before the views it drives, which may still tell it of their end.
@@ -145,20 +152,23 @@ void VST3Editor::showParameterValue (CControl* control)
 	}
 }
 
-void VST3Editor::watchParameters (bool state)
+void VST3Editor::watchParameters ()
 {
-	std::vector<Steinberg::Vst::Parameter*> watched;
 	for (CControl* control : controls)
 	{
-		auto* parameter = parameterOf (control);
+		Steinberg::IPtr<Steinberg::Vst::Parameter> parameter (parameterOf (control));
 		if (std::find (watched.begin (), watched.end (), parameter) != watched.end ())
 			continue;
+		parameter->addDependent (this);
 		watched.push_back (parameter);
-		if (state)
-			parameter->addDependent (this);
-		else
-			parameter->removeDependent (this);
 	}
+}
+
+void VST3Editor::unwatchParameters ()
+{
+	for (auto& parameter : watched)
+		parameter->removeDependent (this);
+	watched.clear ();
 }
 
 void PLUGIN_API VST3Editor::update (Steinberg::FUnknown* changedUnknown, Steinberg::int32 message)
@@ -229,35 +239,40 @@ Steinberg::tresult PLUGIN_API VST3Editor::attached (void* parent, Steinberg::FID
 	return Steinberg::guardedCall (Steinberg::kResultFalse, [&] { return attachWindow (parent, type); });
 }
 
-Steinberg::tresult VST3Editor::attachWindow (void* parent, Steinberg::FIDString type)
+// The window works in its pixels, the frame in the template's coordinates.
+X11EditorWindow::Client VST3Editor::windowClient ()
 {
-	if (isAttached () || isPlatformTypeSupported (type) != Steinberg::kResultTrue || !open ())
-		return Steinberg::kResultFalse;
 	X11EditorWindow::Client client;
 	client.paint = [this] (cairo_surface_t* surface) {
 		if (!frame)
 			return;
-		auto context = owned (new CDrawContext (surface));
+		auto context = owned (new CDrawContext (surface, contentScale));
 		frame->drawInvalidRects (context);
 	};
 	client.needsRedraw = [this] { return frame && !frame->getInvalidRects ().empty (); };
 	client.expose = [this] (const CRect& rect) {
 		if (frame)
-			frame->invalidRect (rect);
+			frame->invalidRect (CRect (std::floor (rect.left / contentScale), std::floor (rect.top / contentScale),
+			                           std::ceil (rect.right / contentScale),
+			                           std::ceil (rect.bottom / contentScale)));
 	};
 	client.mouse = [this] (X11EditorWindow::MouseAction action, CPoint where, CButtonState buttons) {
 		if (!frame)
 			return;
+		CPoint local = toFrame (where);
 		switch (action)
 		{
-			case X11EditorWindow::MouseAction::kDown: frame->onMouseDown (where, buttons); break;
-			case X11EditorWindow::MouseAction::kUp: frame->onMouseUp (where, buttons); break;
-			case X11EditorWindow::MouseAction::kMoved: frame->onMouseMoved (where, buttons); break;
+			case X11EditorWindow::MouseAction::kDown: frame->onMouseDown (local, buttons); break;
+			case X11EditorWindow::MouseAction::kUp: frame->onMouseUp (local, buttons); break;
+			case X11EditorWindow::MouseAction::kMoved: frame->onMouseMoved (local, buttons); break;
 		}
 	};
 	client.wheel = [this] (CPoint where, CMouseWheelAxis axis, float distance, CButtonState buttons) {
 		if (frame)
-			frame->onWheel (where, axis, distance, buttons);
+		{
+			CPoint local = toFrame (where);
+			frame->onWheel (local, axis, distance, buttons);
+		}
 	};
 	client.key = [this] (bool down, VstKeyCode key) {
 		if (!frame)
@@ -267,7 +282,81 @@ Steinberg::tresult VST3Editor::attachWindow (void* parent, Steinberg::FIDString 
 		else
 			frame->onKeyUp (key);
 	};
-	window = Steinberg::owned (new X11EditorWindow (std::move (client)));
+	client.activate = [this] (bool state) {
+		if (frame)
+			frame->onActivate (state);
+	};
+	return client;
+}
+
+CPoint VST3Editor::toFrame (const CPoint& where) const
+{
+	return CPoint (where.x / contentScale, where.y / contentScale);
+}
+
+Steinberg::int32 VST3Editor::scaled (CCoord length) const
+{
+	return static_cast<Steinberg::int32> (std::lround (length * contentScale));
+}
+
+Steinberg::ViewRect VST3Editor::scaledSize () const
+{
+	return Steinberg::ViewRect (0, 0, scaled (templateSize.x), scaled (templateSize.y));
+}
+
+Steinberg::tresult PLUGIN_API VST3Editor::onSize (Steinberg::ViewRect* newSize)
+{
+	if (newSize == nullptr)
+		return Steinberg::kInvalidArgument;
+	const int64_t width = int64_t {newSize->right} - newSize->left;
+	const int64_t height = int64_t {newSize->bottom} - newSize->top;
+	if (width < 0 || height < 0 || width > kLargestCoordinate || height > kLargestCoordinate)
+		return Steinberg::kInvalidArgument;
+	return width == rect.getWidth () && height == rect.getHeight () ? Steinberg::kResultTrue
+	                                                                : Steinberg::kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API VST3Editor::checkSizeConstraint (Steinberg::ViewRect* constrained)
+{
+	if (constrained == nullptr)
+		return Steinberg::kInvalidArgument;
+	const Steinberg::int32 width = rect.getWidth ();
+	const Steinberg::int32 height = rect.getHeight ();
+	constrained->left = std::min (constrained->left, kLargestCoordinate - width);
+	constrained->top = std::min (constrained->top, kLargestCoordinate - height);
+	constrained->right = constrained->left + width;
+	constrained->bottom = constrained->top + height;
+	return Steinberg::kResultTrue;
+}
+
+Steinberg::tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
+{
+	if (!(factor >= kSmallestContentScale && factor <= kLargestContentScale))
+		return Steinberg::kResultFalse;
+	if (factor == contentScale)
+		return Steinberg::kResultTrue;
+	return Steinberg::guardedCall (Steinberg::kResultFalse, [&] {
+		contentScale = factor;
+		rect = scaledSize ();
+		if (window && frame)
+		{
+			window->resize (rect.getWidth (), rect.getHeight ());
+			frame->invalid ();
+		}
+		if (plugFrame)
+		{
+			Steinberg::ViewRect request = rect;
+			plugFrame->resizeView (this, &request);
+		}
+		return Steinberg::kResultTrue;
+	});
+}
+
+Steinberg::tresult VST3Editor::attachWindow (void* parent, Steinberg::FIDString type)
+{
+	if (isAttached () || isPlatformTypeSupported (type) != Steinberg::kResultTrue || !open ())
+		return Steinberg::kResultFalse;
+	window = Steinberg::owned (new X11EditorWindow (windowClient ()));
 	const auto parentWindow = static_cast<uint32_t> (reinterpret_cast<uintptr_t> (parent));
 	frame->setPlatformFrame (window);
 	if (!window->open (parentWindow, rect.getWidth (), rect.getHeight (), plugFrame))
@@ -283,16 +372,20 @@ Steinberg::tresult VST3Editor::attachWindow (void* parent, Steinberg::FIDString 
 Steinberg::tresult PLUGIN_API VST3Editor::removed ()
 {
 	return Steinberg::guardedCall (Steinberg::kResultFalse, [this] {
-		if (window)
-		{
-			if (frame)
-				frame->setPlatformFrame (nullptr);
-			window->close ();
-			window = nullptr;
-		}
+		closeWindow ();
 		close ();
 		return EditorView::removed ();
 	});
+}
+
+void VST3Editor::closeWindow ()
+{
+	if (!window)
+		return;
+	if (frame)
+		frame->setPlatformFrame (nullptr);
+	window->close ();
+	window = nullptr;
 }
 
 } // namespace VSTGUI

@@ -7,6 +7,7 @@
 #include <cairo-xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace Steinberg {
 namespace Linux {
@@ -22,6 +23,21 @@ namespace VSTGUI {
 namespace {
 
 constexpr Steinberg::Linux::TimerInterval kRedrawInterval = 16;
+
+// The freedesktop XEmbed protocol, version 0: the client's info property and the messages.
+namespace XEmbed {
+constexpr uint32_t kVersion = 0;
+constexpr uint32_t kMapped = 1u << 0;
+constexpr uint32_t kEmbeddedNotify = 0;
+constexpr uint32_t kWindowActivate = 1;
+constexpr uint32_t kWindowDeactivate = 2;
+constexpr uint32_t kRequestFocus = 3;
+constexpr uint32_t kFocusIn = 4;
+constexpr uint32_t kFocusOut = 5;
+// data32 of a message: time, message, detail, data1, data2.
+constexpr int kMessageField = 1;
+constexpr int kEmbedderField = 3;
+} // namespace XEmbed
 
 int32_t buttonBit (xcb_button_t button)
 {
@@ -154,15 +170,23 @@ bool X11EditorWindow::open (uint32_t parent, int width, int height, Steinberg::I
 		return false;
 	}
 	readKeyboardMapping ();
+	xembedAtom = internAtom ("_XEMBED");
+	xembedInfoAtom = internAtom ("_XEMBED_INFO");
 
+	// The info goes out with the creation, before any flush, so an embedder reading it when it
+	// sees the window appear finds it. Its flag stays clear: an embedder that follows the protocol
+	// maps the window itself and refuses one that claims to be mapped already. Hosts that ignore
+	// the protocol need the window mapped by its client.
 	window = xcb_generate_id (connection);
 	const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
 	                           XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-	                           XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+	                           XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 	xcb_create_window (connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0,
 	                   static_cast<uint16_t> (width), static_cast<uint16_t> (height), 0,
 	                   XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id, XCB_CW_EVENT_MASK,
 	                   &eventMask);
+	writeXEmbedInfo (0);
 	surface = cairo_xcb_surface_create (connection, window, visual, width, height);
 	xcb_map_window (connection, window);
 	xcb_flush (connection);
@@ -215,6 +239,96 @@ void X11EditorWindow::close ()
 	window = 0;
 	pressedButtons = 0;
 	keysyms.clear ();
+	embedder = XCB_WINDOW_NONE;
+	flaggedMapped = false;
+	windowActive = true;
+	focused = true;
+}
+
+void X11EditorWindow::resize (int width, int height)
+{
+	if (connection == nullptr || width <= 0 || height <= 0)
+		return;
+	const uint32_t size[] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
+	xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+	cairo_xcb_surface_set_size (surface, width, height);
+	xcb_flush (connection);
+}
+
+xcb_atom_t X11EditorWindow::internAtom (const char* name) const
+{
+	xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply (
+	    connection, xcb_intern_atom (connection, 0, static_cast<uint16_t> (std::strlen (name)), name), nullptr);
+	const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t> (XCB_ATOM_NONE);
+	std::free (reply);
+	return atom;
+}
+
+void X11EditorWindow::writeXEmbedInfo (uint32_t flags)
+{
+	const uint32_t info[] = {XEmbed::kVersion, flags};
+	xcb_change_property (connection, XCB_PROP_MODE_REPLACE, window, xembedInfoAtom, xembedInfoAtom, 32, 2, info);
+	flaggedMapped = (flags & XEmbed::kMapped) != 0;
+}
+
+// Once an embedder is known, or has hidden the window as its clear flag asks, the window says it
+// wants to be shown; an embedder that honours the flag maps it then.
+void X11EditorWindow::showThroughEmbedder ()
+{
+	if (flaggedMapped)
+		return;
+	writeXEmbedInfo (XEmbed::kMapped);
+	xcb_flush (connection);
+}
+
+void X11EditorWindow::sendToEmbedder (uint32_t message, xcb_timestamp_t time)
+{
+	xcb_client_message_event_t event {};
+	event.response_type = XCB_CLIENT_MESSAGE;
+	event.format = 32;
+	event.window = embedder;
+	event.type = xembedAtom;
+	event.data.data32[0] = time;
+	event.data.data32[XEmbed::kMessageField] = message;
+	xcb_send_event (connection, 0, embedder, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*> (&event));
+	xcb_flush (connection);
+}
+
+void X11EditorWindow::handleXEmbed (const xcb_client_message_event_t& message)
+{
+	if (message.format != 32)
+		return;
+	switch (message.data.data32[XEmbed::kMessageField])
+	{
+		case XEmbed::kEmbeddedNotify:
+			embedder = message.data.data32[XEmbed::kEmbedderField];
+			showThroughEmbedder ();
+			break;
+		case XEmbed::kWindowActivate: windowActive = true; break;
+		case XEmbed::kWindowDeactivate: windowActive = false; break;
+		// Whether it enters first, last or where it was, the focus goes back to the view that had it.
+		case XEmbed::kFocusIn: focused = true; break;
+		case XEmbed::kFocusOut: focused = false; break;
+		default: return;
+	}
+	updateActivation ();
+}
+
+// The keys reach the views while the embedder's window is active and the focus is in this one.
+void X11EditorWindow::updateActivation ()
+{
+	if (client.activate)
+		client.activate (windowActive && focused);
+}
+
+// Under an embedder the focus is asked for, which the embedder grants with a focus-in message and
+// keys sent on; without one the window takes the input focus itself.
+void X11EditorWindow::takeFocus (xcb_timestamp_t time)
+{
+	if (embedder != XCB_WINDOW_NONE)
+		sendToEmbedder (XEmbed::kRequestFocus, time);
+	else
+		xcb_set_input_focus (connection, XCB_INPUT_FOCUS_PARENT, window, time);
 }
 
 void X11EditorWindow::redraw ()
@@ -241,6 +355,9 @@ void PLUGIN_API X11EditorWindow::onFDIsSet (Steinberg::Linux::FileDescriptor /*f
 void PLUGIN_API X11EditorWindow::onTimer ()
 {
 	Steinberg::guardedCall ([this] {
+		// A host may still fire a timer it was told to forget; the views may be gone.
+		if (connection == nullptr)
+			return;
 		if (client.needsRedraw && client.needsRedraw ())
 			redraw ();
 	});
@@ -291,6 +408,19 @@ void X11EditorWindow::handleEvent (const xcb_generic_event_t& event)
 			handleKey (reinterpret_cast<const xcb_key_press_event_t&> (event),
 			           (event.response_type & 0x7f) == XCB_KEY_PRESS);
 			break;
+		case XCB_CLIENT_MESSAGE:
+		{
+			const auto& message = reinterpret_cast<const xcb_client_message_event_t&> (event);
+			if (message.type == xembedAtom && message.window == window)
+				handleXEmbed (message);
+			break;
+		}
+		case XCB_UNMAP_NOTIFY:
+			// No embedder hides a window it announced itself to unless it means to.
+			if (embedder == XCB_WINDOW_NONE &&
+			    reinterpret_cast<const xcb_unmap_notify_event_t&> (event).window == window)
+				showThroughEmbedder ();
+			break;
 		default: break;
 	}
 }
@@ -309,9 +439,9 @@ void X11EditorWindow::handleButton (const xcb_button_press_event_t& press, bool 
 	const int32_t bit = buttonBit (press.detail);
 	if (bit == 0 || !client.mouse)
 		return;
-	// An embedded window gets the keys only once it has the input focus.
+	// An embedded window gets the keys only once it has the focus.
 	if (down)
-		xcb_set_input_focus (connection, XCB_INPUT_FOCUS_PARENT, window, press.time);
+		takeFocus (press.time);
 	// A release reports the button that went up together with the modifiers.
 	const CButtonState buttons (bit | modifierBits (press.state));
 	pressedButtons = down ? (pressedButtons | bit) : (pressedButtons & ~bit);

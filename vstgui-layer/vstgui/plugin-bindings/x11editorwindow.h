@@ -1,5 +1,5 @@
 // The X11 child window in which an editor shows its views, drawn with cairo and driven by the
-// host's run loop.
+// host's run loop; an XEmbed client of the host's window.
 #pragma once
 
 #include "vstgui/lib/cbuttonstate.h"
@@ -41,6 +41,8 @@ public:
 		std::function<void (MouseAction action, CPoint where, CButtonState buttons)> mouse;
 		std::function<void (CPoint where, CMouseWheelAxis axis, float distance, CButtonState buttons)> wheel;
 		std::function<void (bool down, VstKeyCode key)> key;
+		/** The embedder gave the keys to the window (true) or took them away. */
+		std::function<void (bool state)> activate;
 	};
 
 	explicit X11EditorWindow (Client client);
@@ -48,8 +50,11 @@ public:
 
 	/** Creates and shows a width × height child of parent. With the host's run loop it reads its
 	    events when the connection has some and redraws on the loop's tick; without one it is
-	    drawn at once and whenever a part becomes invalid. */
+	    drawn at once and whenever a part becomes invalid. The window carries its XEmbed info from
+	    the start, so that an embedder that looks on its creation finds it. */
 	bool open (uint32_t parent, int width, int height, Steinberg::IPlugFrame* plugFrame);
+	/** Gives the window and its surface a new size in pixels. */
+	void resize (int width, int height);
 	/** Gives back the run loop, then frees the cairo surface and device before the connection. */
 	void close ();
 	void redraw ();
@@ -71,6 +76,13 @@ private:
 	void handleEvent (const xcb_generic_event_t& event);
 	void handleButton (const xcb_button_press_event_t& press, bool down);
 	void handleKey (const xcb_key_press_event_t& press, bool down);
+	void handleXEmbed (const xcb_client_message_event_t& message);
+	void takeFocus (xcb_timestamp_t time);
+	void showThroughEmbedder ();
+	void writeXEmbedInfo (uint32_t flags);
+	void sendToEmbedder (uint32_t message, xcb_timestamp_t time);
+	void updateActivation ();
+	xcb_atom_t internAtom (const char* name) const;
 	xcb_visualtype_t* findVisual (xcb_visualid_t id) const;
 	void readKeyboardMapping ();
 	uint32_t keysymOf (xcb_keycode_t keycode, uint16_t state) const;
@@ -85,6 +97,14 @@ private:
 	xcb_keycode_t firstKeycode {0};
 	uint8_t keysymsPerKeycode {0};
 	std::vector<uint32_t> keysyms;
+
+	xcb_atom_t xembedAtom {XCB_ATOM_NONE};
+	xcb_atom_t xembedInfoAtom {XCB_ATOM_NONE};
+	/** The window that announced itself as the embedder, or none. */
+	xcb_window_t embedder {XCB_WINDOW_NONE};
+	bool flaggedMapped {false};
+	bool windowActive {true};
+	bool focused {true};
 };
 
 } // namespace VSTGUI
