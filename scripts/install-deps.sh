@@ -12,13 +12,15 @@ export DEBIAN_FRONTEND=noninteractive
 lock_timeout=300
 apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
 
-# apt and dpkg lock with fcntl, which /proc/locks lists by inode (flock(1) would not see them).
+# /proc/locks lists every lock held on a file (apt's and dpkg's are fcntl locks) by the file's
+# major:minor:inode; no tool beyond coreutils is needed to read it.
 apt_lock_held() {
-  local lock inode
+  local lock dev id
   for lock in "${apt_locks[@]}"; do
     [ -e "$lock" ] || continue
-    inode=$(stat -c %i "$lock")
-    grep -q ":$inode " /proc/locks 2>/dev/null && return 0
+    dev=$(stat -c %d "$lock")
+    id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$(stat -c %i "$lock")")
+    grep -q " $id " /proc/locks 2>/dev/null && return 0
   done
   return 1
 }
