@@ -84,6 +84,7 @@ protected:
 	/** Whether tag names a parameter the host can see; the processor ignores every other id.
 	    Here the global bypass and every value slot. */
 	virtual bool isPublished (ParamID tag) const;
+	/** Called as a silent stretch begins: at the first block that skips the graph after an audible one. */
 	virtual void onSilence () {}
 	/** Latency added to the graph's own. */
 	virtual uint32 extraLatency () { return 0; }
