@@ -20,7 +20,9 @@ enum : ParamID
 	kBypassId = 1000000,
 };
 
-/** Value slots of the state record; slots 9 to 13 belong to no parameter. */
+/** Value slots of the state record and the stored chunk (14 values, 124 bytes). Slots 9 to 13
+    belong to no parameter, but the chunk has always held them: without them the bypass field
+    would move, and the chunks hosts keep in projects and presets would no longer read back. */
 static const int32 kNumParamSlots = 14;
 
 } // namespace Vst

@@ -153,6 +153,9 @@ void PlugProcessor::buildDecorrelation (DSPAlgo& wet)
 	// The tables' sums grow with the rate they were sampled at; this keeps the gain the same in
 	// every band, and at every rate within a band.
 	const double rateGain = kImpulseTableRates[0] / kImpulseTableRates[band];
+	// The level each response enters the wet (side) signal at, and so how wide "Mix" makes the
+	// image: for white noise at 44.1 kHz a gain of about +2.4 dB through the flat A and 0 dB
+	// through the darker B. Projects sound as they were mixed only with these exact values.
 	const double gainA[] = {0.6 * rateGain};
 	const double gainB[] = {rateGain * 0.45};
 

@@ -1,27 +1,17 @@
 #include "plugin/processor/PlugProcessorBase.h"
 
-#include "plugin/processor/PlugBlockIds.h"
+#include "plugin/processor/HostBuffers.h"
 #include "plugin/processor/PlugParamIds.h"
-
-#include "dsp/Gain.h"
-#include "dsp/MidSideStatic.h"
-#include "dsp/Mixer.h"
-#include "dsp/SmplDelay.h"
-#include "dsp/Splitter.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "public.sdk/source/common/guardedcall.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 
 namespace Steinberg {
 namespace Vst {
-
-using namespace KOREMU::DSPLib;
 
 namespace {
 
@@ -33,65 +23,6 @@ int32 channelCountOf (AudioEffect& effect, BusDirection direction)
 	return SpeakerArr::getChannelCount (arrangement);
 }
 
-bool knownSampleSize (int32 sampleSize)
-{
-	return sampleSize == kSample32 || sampleSize == kSample64;
-}
-
-// Whether the bus has a pointer for each of its first `channels` channels in the given width.
-bool hasChannels (const AudioBusBuffers& bus, int32 channels, int32 sampleSize)
-{
-	if (channels <= 0)
-		return true;
-	if (sampleSize == kSample32)
-		return bus.channelBuffers32 && std::all_of (bus.channelBuffers32, bus.channelBuffers32 + channels,
-		                                            [] (const Sample32* c) { return c != nullptr; });
-	return bus.channelBuffers64 && std::all_of (bus.channelBuffers64, bus.channelBuffers64 + channels,
-	                                            [] (const Sample64* c) { return c != nullptr; });
-}
-
-template <typename Sample>
-Sample** channelsOf (const AudioBusBuffers& bus)
-{
-	if constexpr (std::is_same_v<Sample, Sample32>)
-		return bus.channelBuffers32;
-	else
-		return bus.channelBuffers64;
-}
-
-// Input channel c from frame offset on, or null where the host passes none: no input bus, an
-// inactive one with null pointers, or fewer channels. Such a channel is silence.
-template <typename Sample>
-const Sample* inputChannel (const ProcessData& data, int32 c, int32 offset)
-{
-	if (data.numInputs < 1 || !data.inputs || c >= data.inputs[0].numChannels)
-		return nullptr;
-	Sample** channels = channelsOf<Sample> (data.inputs[0]);
-	return channels && channels[c] ? channels[c] + offset : nullptr;
-}
-
-// A sample that is not a number, or infinite, would stay in the graph's recursive state, and one
-// beyond the limit could grow there past the largest double.
-template <typename Sample>
-void copyBounded (const Sample* from, int32 frames, double* to)
-{
-	if (!from)
-	{
-		std::fill_n (to, frames, 0.0);
-		return;
-	}
-	std::transform (from, from + frames, to, [limit = PlugProcessorBase::kInputLimit] (Sample s) {
-		return std::isfinite (s) ? std::clamp (static_cast<double> (s), -limit, limit) : 0.0;
-	});
-}
-
-uint64 channelMask (int32 channels)
-{
-	if (channels <= 0)
-		return 0;
-	return channels >= 64 ? ~uint64 (0) : (uint64 (1) << channels) - 1;
-}
-
 // An offset past every point of a call.
 constexpr int32 kAllPoints = std::numeric_limits<int32>::max ();
 
@@ -101,9 +32,9 @@ PlugProcessorBase::PlugProcessorBase (const FUID& controllerClass, int32 numPara
 : paramState (numParamSlots)
 , exchange (numParamSlots)
 , points (paramState.getCount () + 1)
-, fadeStep (1.0 / (kFadeTimeMs * (sampleRate * 0.001)))
 {
 	setControllerClass (controllerClass);
+	conditioning.setSampleRate (sampleRate);
 }
 
 PlugProcessorBase::~PlugProcessorBase ()
@@ -169,28 +100,28 @@ tresult PlugProcessorBase::arrangeBuses (SpeakerArrangement* inputs, int32 numIn
 
 tresult PLUGIN_API PlugProcessorBase::canProcessSampleSize (int32 symbolicSampleSize)
 {
-	return knownSampleSize (symbolicSampleSize) ? kResultTrue : kResultFalse;
+	return HostBuffers::knownSampleSize (symbolicSampleSize) ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API PlugProcessorBase::setupProcessing (ProcessSetup& setup)
 {
 	// The comparisons are false for NaN.
 	const bool rateRuns = setup.sampleRate >= kMinSampleRate && setup.sampleRate <= kMaxSampleRate;
-	if (active || !rateRuns || setup.maxSamplesPerBlock <= 0 || !knownSampleSize (setup.symbolicSampleSize))
+	if (active || !rateRuns || setup.maxSamplesPerBlock <= 0 || !HostBuffers::knownSampleSize (setup.symbolicSampleSize))
 		return kResultFalse;
 	sampleRate = setup.sampleRate;
-	fadeStep = 1.0 / (kFadeTimeMs * (sampleRate * 0.001));
+	conditioning.setSampleRate (sampleRate);
 	return AudioEffect::setupProcessing (setup);
 }
 
 uint32 PLUGIN_API PlugProcessorBase::getLatencySamples ()
 {
-	return guardedCall (0u, [this] { return root ? root->getLatency () + extraLatency () : plannedLatency (); });
+	return guardedCall (0u, [this] { return graph.exists () ? graph.getLatency () + extraLatency () : plannedLatency (); });
 }
 
 uint32 PLUGIN_API PlugProcessorBase::getTailSamples ()
 {
-	return guardedCall (0u, [this] { return (root ? root->getTail () : 0) + extraTail (); });
+	return guardedCall (0u, [this] { return graph.getTail () + extraTail (); });
 }
 
 // --- activation ---
@@ -220,12 +151,12 @@ tresult PlugProcessorBase::activate ()
 
 		buildDSP ();
 		exchange.take (paramState);
-		// A new graph has produced no sound yet: every block starts in its bypass state.
-		activating = true;
+		// Until it goes live the new graph takes every bypass state at once: it has produced no
+		// sound to crossfade from.
 		pushAllParams ();
-		activating = false;
+		graph.goLive ();
 		configureDSP ();
-		if (root->setup () != 0)
+		if (graph.setup () != 0)
 		{
 			deactivate ();
 			return kResultFalse;
@@ -233,14 +164,11 @@ tresult PlugProcessorBase::activate ()
 	}
 	catch (...)
 	{
-		activating = false;
 		deactivate ();
 		return kResultFalse;
 	}
-	fadeGain = 0.0;
-	fadeActive = true;
-	flushFrames = int64 (getLatencySamples ()) + int64 (getTailSamples ());
-	silentFrames = flushFrames;
+	conditioning.armFadeIn ();
+	silence.startGraph (int64 (getLatencySamples ()) + int64 (getTailSamples ()));
 	active = true;
 	return kResultOk;
 }
@@ -254,149 +182,69 @@ void PlugProcessorBase::deactivate ()
 	destroyDSP ();
 }
 
-// --- the outer graph ---
+// --- the graph ---
 
 void PlugProcessorBase::buildDSP ()
 {
-	const int32 in = numInputChannels;
-	const int32 out = numOutputChannels;
-	root = owned (new DSPAlgo (kBlockRoot, in, out, kSeriesTopology));
-	effectPath = new DSPAlgo (kBlockEffectPath, in, out);
-	root->addFunction (effectPath);
-	bypassDelay = new SmplDelay (kBlockBypassDelay, out, 0);
-	root->addFunction (bypassDelay);
-
-	auto* parallel = new DSPAlgo (kBlockParallel, in, 2 * out, kParallelTopology);
-	effectPath->addFunction (parallel);
-	auto* dryPath = new DSPAlgo (kBlockDryPath, in, out);
-	parallel->addFunction (dryPath);
-	drySplitter = new Splitter (kBlockDrySplitter, in, out);
-	dryPath->addFunction (drySplitter);
-	dryDelay = new SmplDelay (kBlockDryDelay, out, 0);
-	dryPath->addFunction (dryDelay);
-	wetPath = new DSPAlgo (kBlockWetPath, in, out);
-	parallel->addFunction (wetPath);
-	wetSplitter = new Splitter (kBlockWetSplitter, in, out);
-	wetPath->addFunction (wetSplitter);
-
-	// Output o takes dry channel o and wet channel o.
-	std::vector<uint8> matrix (static_cast<size_t> (2 * out * out), 0);
-	for (int32 o = 0; o < out; ++o)
-	{
-		matrix[static_cast<size_t> (o * 2 * out + o)] = 1;
-		matrix[static_cast<size_t> (o * 2 * out + out + o)] = 1;
-	}
-	dryWetMixer = new Mixer (kBlockDryWetMixer, 2 * out, out, Mixer::kLinearLevels);
-	effectPath->addFunction (dryWetMixer);
-	dryWetMixer->setMatrix (matrix.data ());
-
-	if (hasMidSide () && out == 2)
-		effectPath->addFunction (new MidSideStatic (kBlockMidSide));
-	if (hasOutputGain ())
-	{
-		outputGain = new Gain (kBlockOutputGain, out);
-		effectPath->addFunction (outputGain);
-	}
+	graph.build ({numInputChannels, numOutputChannels, hasMidSide (), hasOutputGain ()});
 }
 
 void PlugProcessorBase::configureDSP ()
 {
-	// With a stereo input the splitters only copy; with a mono one they spread it over both sides.
-	const bool stereoInput = numInputChannels != 1;
-	drySplitter->setBypassImmediately (stereoInput);
-	wetSplitter->setBypassImmediately (stereoInput);
-
-	const double latency = getLatencySamples ();
-	setBlockParameter (bypassDelay, SmplDelay::kDelaySamplesParam, latency);
-	setBlockParameter (dryDelay, SmplDelay::kDelaySamplesParam, latency);
-	root->setSampleRate (sampleRate);
-	root->setBlockSize (blockFrames);
+	graph.configure (getLatencySamples (), sampleRate, blockFrames);
 }
 
 void PlugProcessorBase::teardownDSP ()
 {
-	if (root)
-		root->teardown ();
+	graph.teardown ();
 }
 
 void PlugProcessorBase::destroyDSP ()
 {
-	if (root)
-		root->clear ();
-	wetPath = nullptr;
-	effectPath = nullptr;
-	bypassDelay = nullptr;
-	drySplitter = nullptr;
-	dryDelay = nullptr;
-	wetSplitter = nullptr;
-	dryWetMixer = nullptr;
-	outputGain = nullptr;
-	root = nullptr;
+	graph.destroy ();
 }
-
-// --- parameters ---
 
 void PlugProcessorBase::setBlockParameter (DSPFunction* block, int32 paramNo, int32 channel, double value)
 {
-	if (block)
-		block->setParameter (paramNo, channel, true, false, value);
+	OuterGraph::setParameter (block, paramNo, channel, value);
 }
 
 void PlugProcessorBase::setBlockParameter (DSPFunction* block, int32 paramNo, double value)
 {
-	setBlockParameter (block, paramNo, 0, value);
+	OuterGraph::setParameter (block, paramNo, 0, value);
 }
 
 void PlugProcessorBase::setDryLevels (double level)
 {
-	setDryWetLevels (0, level);
+	graph.setDryLevels (level);
 }
 
 void PlugProcessorBase::setWetLevels (double level)
 {
-	setDryWetLevels (numOutputChannels, level);
-}
-
-void PlugProcessorBase::setDryWetLevels (int32 firstInput, double level)
-{
-	if (!dryWetMixer)
-		return;
-	for (int32 output = 0; output < numOutputChannels; ++output)
-		dryWetMixer->setLevel (Mixer::kLevelParamNo, firstInput + output, output, level);
+	graph.setWetLevels (level);
 }
 
 void PlugProcessorBase::setOutputGain (double decibels)
 {
-	for (int32 channel = 0; channel < numOutputChannels; ++channel)
-		setBlockParameter (outputGain, Gain::kGainParamNo, channel, decibels);
+	graph.setOutputGain (decibels);
 }
 
 void PlugProcessorBase::switchBypass (DSPFunction* block, bool bypassed)
 {
-	if (!block)
-		return;
-	if (activating)
-	{
-		block->setBypassImmediately (bypassed);
-		return;
-	}
-	// Setting the state a block is already in would restart its crossfade.
-	const DSPParameter* current = block->findParameter (kBypassParamNo);
-	if (current && (current->getBaseValue () != 0.0) == bypassed)
-		return;
-	block->setParameter (kBypassParamNo, 0, true, false, bypassed ? 1.0 : 0.0);
+	graph.switchBypass (block, bypassed);
 }
 
 void PlugProcessorBase::switchBypassPair (DSPFunction* stage, DSPFunction* delay, bool stageBypassed)
 {
-	switchBypass (stage, stageBypassed);
-	switchBypass (delay, !stageBypassed);
+	graph.switchBypassPair (stage, delay, stageBypassed);
 }
+
+// --- parameters ---
 
 void PlugProcessorBase::paramChanged (ParamID tag, IParameterChanges* /*outputChanges*/)
 {
 	if (tag == kBypassId)
-		switchBypassPair (effectPath, bypassDelay, paramState.getBypass ());
+		graph.switchGlobalBypass (paramState.getBypass ());
 }
 
 void PlugProcessorBase::addOutputParamChange (int32 index, IParameterChanges* outputChanges, double value)
@@ -413,7 +261,7 @@ void PlugProcessorBase::addOutputParamChange (int32 index, IParameterChanges* ou
 
 void PlugProcessorBase::pushAllParams ()
 {
-	if (!root)
+	if (!graph.exists ())
 		return;
 	for (int32 tag = 0; tag < paramState.getCount (); ++tag)
 	{
@@ -473,69 +321,49 @@ tresult PLUGIN_API PlugProcessorBase::process (ProcessData& data)
 {
 	const tresult result = guardedCall (kInternalError, [&] { return processAudio (data); });
 	if (result == kInternalError)
-		zeroOutputs (data);
+		HostBuffers::clearOutputs (data, processSetup.symbolicSampleSize);
 	return result;
 }
 
 tresult PlugProcessorBase::processAudio (ProcessData& data)
 {
-	// Buffers of an unknown width cannot be read; the call is refused as a whole.
-	if (!knownSampleSize (data.symbolicSampleSize))
-	{
-		zeroOutputs (data);
-		return kInvalidArgument;
-	}
-	if (!active)
-	{
-		zeroOutputs (data);
-		return kResultOk;
-	}
+	const CallPlan plan = planCall (data);
+	if (plan.appliesParameters)
+		takeParameters (data);
+	if (plan.runsGraph)
+		runGraph (data, plan.silentInput);
+	// The points that no audio reached: all of them when the graph did not run.
+	if (plan.appliesParameters)
+		applyParameterChanges (data, kAllPoints);
+	if (plan.clearsOutputs)
+		HostBuffers::clearOutputs (data, processSetup.symbolicSampleSize);
+	if (plan.skipsSilence && silence.skipped ())
+		onSilence ();
+	return plan.answer;
+}
+
+PlugProcessorBase::CallPlan PlugProcessorBase::planCall (const ProcessData& data) const
+{
+	// Buffers of an unknown width cannot be read: the call is refused as a whole. Parameters wait
+	// for an active graph; a call without samples, or without outputs to write, only applies them.
+	const bool readable = HostBuffers::knownSampleSize (data.symbolicSampleSize);
+	const bool live = readable && active;
+	const bool writable = live && data.numSamples > 0 && HostBuffers::outputsUsable (data);
+	CallPlan plan;
+	plan.answer = readable ? kResultOk : kInvalidArgument;
+	plan.appliesParameters = live;
+	plan.silentInput = writable && HostBuffers::inputFlaggedSilent (data);
+	plan.skipsSilence = writable && silence.maySkip (plan.silentInput);
+	plan.runsGraph = writable && !plan.skipsSilence;
+	plan.clearsOutputs = !live || (data.numSamples > 0 && !plan.runsGraph);
+	return plan;
+}
+
+void PlugProcessorBase::takeParameters (ProcessData& data)
+{
 	if (exchange.take (paramState))
 		pushAllParams ();
 	scheduleParameterChanges (data);
-	if (data.numSamples <= 0)
-	{
-		applyParameterChanges (data, kAllPoints);
-		return kResultOk;
-	}
-	if (!buffersUsable (data))
-	{
-		applyParameterChanges (data, kAllPoints);
-		zeroOutputs (data);
-		return kResultOk;
-	}
-
-	// Silence is skipped only once the delay lines and tails hold nothing more to play.
-	const bool silentInput = inputFlaggedSilent (data);
-	if (silentInput && silentFrames >= flushFrames)
-	{
-		applyParameterChanges (data, kAllPoints);
-		zeroOutputs (data);
-		if (!silent)
-		{
-			onSilence ();
-			silent = true;
-		}
-		return kResultOk;
-	}
-	data.outputs[0].silenceFlags = 0;
-	// The graph runs in blocks of at most its block size, and each block up to the next point, so
-	// that each point takes effect at its own sample.
-	for (int32 done = 0; done < data.numSamples;)
-	{
-		const int32 inBlock = done % blockFrames;
-		// The offset's sign flips once per block, never where a point cuts one: a call whose
-		// points all lie at its start gives the same bits as when points were not split out.
-		if (inBlock == 0)
-			antiDenormal = -antiDenormal;
-		applyParameterChanges (data, done);
-		const int32 frames = std::min ({blockFrames - inBlock, data.numSamples - done, points.nextOffset () - done});
-		processPiece (data, done, frames, silentInput);
-		done += frames;
-	}
-	silentFrames = silentInput ? std::min (silentFrames + data.numSamples, flushFrames) : 0;
-	silent = silent && silentInput;
-	return kResultOk;
 }
 
 void PlugProcessorBase::scheduleParameterChanges (ProcessData& data)
@@ -585,116 +413,39 @@ void PlugProcessorBase::applyPoint (ParamID tag, ParamValue value, IParameterCha
 	paramChanged (tag, outputChanges);
 }
 
-// A missing input is no reason to stop: the graph runs on silence in its place (readInput).
-bool PlugProcessorBase::buffersUsable (const ProcessData& data) const
+void PlugProcessorBase::runGraph (ProcessData& data, bool silentInput)
 {
-	if (data.numOutputs < 1 || !data.outputs)
-		return false;
-	const AudioBusBuffers& output = data.outputs[0];
-	return output.numChannels > 0 && hasChannels (output, output.numChannels, data.symbolicSampleSize);
-}
-
-// A missing input is silence that is not flagged: it runs the graph as zeros would.
-bool PlugProcessorBase::inputFlaggedSilent (const ProcessData& data) const
-{
-	if (data.numInputs < 1 || !data.inputs || data.inputs[0].numChannels < 1)
-		return false;
-	const uint64 mask = channelMask (data.inputs[0].numChannels);
-	return (data.inputs[0].silenceFlags & mask) == mask;
-}
-
-void PlugProcessorBase::processPiece (ProcessData& data, int32 offset, int32 frames, bool zeroInput)
-{
-	readInput (data, offset, frames, zeroInput);
-	processBlock (inputCopy->getBuffers64 (), outputCopy->getBuffers64 (), numInputChannels, frames);
-	writeOutput (data, offset, frames);
-}
-
-void PlugProcessorBase::readInput (const ProcessData& data, int32 offset, int32 frames, bool zeroInput)
-{
-	// The graph reads a copy: the host's input buffers are never written, and what is not a finite
-	// number reaches the graph as silence.
-	double** copy = inputCopy->getBuffers64 ();
-	for (int32 c = 0; c < numInputChannels; ++c)
+	data.outputs[0].silenceFlags = 0;
+	// Pieces of at most a graph block, each ending at the next point.
+	for (int32 done = 0; done < data.numSamples;)
 	{
-		if (data.symbolicSampleSize == kSample32)
-			copyBounded (zeroInput ? nullptr : inputChannel<Sample32> (data, c, offset), frames, copy[c]);
-		else
-			copyBounded (zeroInput ? nullptr : inputChannel<Sample64> (data, c, offset), frames, copy[c]);
+		const int32 inBlock = done % blockFrames;
+		// Once per graph block, never where a point cuts one: the sign each sample gets, and with
+		// it the output bit for bit, must not depend on where parameter points fall.
+		if (inBlock == 0)
+			conditioning.flipOffset ();
+		applyParameterChanges (data, done);
+		const int32 frames = std::min ({blockFrames - inBlock, data.numSamples - done, points.nextOffset () - done});
+		processPiece (data, done, frames, silentInput);
+		done += frames;
 	}
+	silence.ran (silentInput, data.numSamples);
 }
 
-void PlugProcessorBase::writeOutput (ProcessData& data, int32 offset, int32 frames)
+void PlugProcessorBase::processPiece (ProcessData& data, int32 offset, int32 frames, bool silentInput)
 {
-	AudioBusBuffers& output = data.outputs[0];
-	double** result = outputCopy->getBuffers64 ();
-	for (int32 c = 0; c < output.numChannels; ++c)
-	{
-		if (data.symbolicSampleSize == kSample32)
-		{
-			float* target = output.channelBuffers32[c] + offset;
-			if (c < numOutputChannels)
-				std::transform (result[c], result[c] + frames, target,
-				                [] (double s) { return static_cast<float> (s); });
-			else
-				std::fill_n (target, frames, 0.0f);
-		}
-		else
-		{
-			double* target = output.channelBuffers64[c] + offset;
-			if (c < numOutputChannels)
-				std::copy_n (result[c], frames, target);
-			else
-				std::fill_n (target, frames, 0.0);
-		}
-	}
+	// The graph reads a copy: the host's input buffers are never written.
+	double** input = inputCopy->getBuffers64 ();
+	double** output = outputCopy->getBuffers64 ();
+	HostBuffers::readInput (data, offset, frames, silentInput, input, numInputChannels);
+	process64 (input, output, numInputChannels, frames);
+	HostBuffers::writeOutput (data, offset, frames, output, numOutputChannels);
 }
 
-// The offset of alternating sign (process flips it) keeps decaying signals out of the subnormal range.
-void PlugProcessorBase::processBlock (double** inputs, double** outputs, int32 numChannels, int32 frames)
+int32 PlugProcessorBase::process64 (double** inputs, double** outputs, int32 numChannels, int32 numFrames)
 {
-	for (int32 c = 0; c < numChannels; ++c)
-	{
-		for (int32 i = 0; i < frames; ++i)
-			inputs[c][i] += antiDenormal;
-	}
-	for (int32 i = 0; fadeActive && i < frames; ++i)
-	{
-		for (int32 c = 0; c < numChannels; ++c)
-			inputs[c][i] *= fadeGain;
-		fadeGain += fadeStep;
-		if (fadeGain > 1.0)
-		{
-			fadeGain = 1.0;
-			fadeActive = false;
-		}
-	}
-	root->process64 (inputs, outputs, frames);
-}
-
-// Buffers of an unknown width are taken to have the width of the setup in force.
-void PlugProcessorBase::zeroOutputs (ProcessData& data) const
-{
-	if (data.numOutputs < 1 || !data.outputs || data.numSamples <= 0)
-		return;
-	const int32 sampleSize =
-	    knownSampleSize (data.symbolicSampleSize) ? data.symbolicSampleSize : processSetup.symbolicSampleSize;
-	const size_t bytes =
-	    static_cast<size_t> (data.numSamples) * (sampleSize == kSample32 ? sizeof (Sample32) : sizeof (Sample64));
-	for (int32 b = 0; b < data.numOutputs; ++b)
-	{
-		AudioBusBuffers& bus = data.outputs[b];
-		void** channels = sampleSize == kSample32 ? reinterpret_cast<void**> (bus.channelBuffers32)
-		                                          : reinterpret_cast<void**> (bus.channelBuffers64);
-		if (!channels)
-			continue;
-		for (int32 c = 0; c < bus.numChannels; ++c)
-		{
-			if (channels[c])
-				std::memset (channels[c], 0, bytes);
-		}
-		bus.silenceFlags = channelMask (bus.numChannels);
-	}
+	conditioning.apply (inputs, numChannels, numFrames);
+	return graph.process64 (inputs, outputs, numFrames);
 }
 
 } // namespace Vst

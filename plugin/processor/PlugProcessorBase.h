@@ -1,24 +1,20 @@
-// The generic audio-processor component: buses, setup, activation, the process call, parameter
-// handling and the state chunk around a graph of DSP-library blocks built at activation.
+// The generic audio-processor component: the host's entry points (buses, setup, activation, the
+// process call, the state chunk) and the parameters, around a graph of DSP-library blocks built at
+// activation. Its helpers: OuterGraph (the graph and its bypass switch), HostBuffers (the host's
+// buffers), ParamPointSchedule (parameter points in offset order), ParamExchange (values between
+// threads), InputConditioning (anti-denormal offset, fade-in) and SilenceWatch (silent blocks).
 #pragma once
 
+#include "plugin/processor/InputConditioning.h"
+#include "plugin/processor/OuterGraph.h"
 #include "plugin/processor/ParamExchange.h"
 #include "plugin/processor/ParamPointSchedule.h"
 #include "plugin/processor/PlugParamState.h"
+#include "plugin/processor/SilenceWatch.h"
 
 #include "dsp/Cable.h"
-#include "dsp/DSPAlgo.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
-
-namespace KOREMU {
-namespace DSPLib {
-class Gain;
-class Mixer;
-class SmplDelay;
-class Splitter;
-} // namespace DSPLib
-} // namespace KOREMU
 
 namespace Steinberg {
 namespace Vst {
@@ -59,8 +55,6 @@ public:
 	tresult PLUGIN_API process (ProcessData& data) SMTG_OVERRIDE;
 	uint32 PLUGIN_API getTailSamples () SMTG_OVERRIDE;
 
-	static constexpr int32 kFadeTimeMs = 300;
-	static constexpr double kAntiDenormal = 1e-15;
 	/** The rates setupProcessing accepts: below, the per-millisecond frame counts of fades and
 	    smoothing fall under one frame (and under the smallest normal double, divide to infinity);
 	    above, the buffers sized by the rate outgrow reason. */
@@ -68,9 +62,6 @@ public:
 	static constexpr double kMaxSampleRate = 1e7;
 	/** The graph's block: longer host blocks run in pieces of this many frames. */
 	static constexpr int32 kMaxBlockFrames = 4096;
-	/** Input samples are held within ±kInputLimit (+120 dB), so that no recursive stage grows to
-	    infinity; every level a host really sends passes unchanged. */
-	static constexpr double kInputLimit = 1048576.0;
 
 protected:
 	using DSPAlgo = KOREMU::DSPLib::DSPAlgo;
@@ -93,6 +84,7 @@ protected:
 	/** Whether tag names a parameter the host can see; the processor ignores every other id.
 	    Here the global bypass and every value slot. */
 	virtual bool isPublished (ParamID tag) const;
+	/** Called as a silent stretch begins: at the first block that skips the graph after an audible one. */
 	virtual void onSilence () {}
 	/** Latency added to the graph's own. */
 	virtual uint32 extraLatency () { return 0; }
@@ -104,6 +96,10 @@ protected:
 	/** Whether a stereo output gets the mid/side high-pass. */
 	virtual bool hasMidSide () { return false; }
 
+	/** The float64 body of a process call, on a piece of at most one graph block: the offset and
+	    the fade-in go onto the input in place, then the graph runs; its result. */
+	virtual int32 process64 (double** inputs, double** outputs, int32 numChannels, int32 numFrames);
+
 	/** Sets a parameter's base value, unforced; nothing without a block. */
 	static void setBlockParameter (DSPFunction* block, int32 paramNo, int32 channel, double value);
 	static void setBlockParameter (DSPFunction* block, int32 paramNo, double value);
@@ -111,9 +107,8 @@ protected:
 	void setDryLevels (double level);
 	void setWetLevels (double level);
 	void setOutputGain (double decibels);
-	/** Puts a block's "Bypass" in place: at once while the graph is being activated, otherwise
-	    with the block's crossfade, and not at all when the block is already in that state or
-	    there is no block. */
+	/** Puts a block's "Bypass" in place: at once while the new graph takes its first values at
+	    activation, afterwards with the block's crossfade (OuterGraph::switchBypass). */
 	void switchBypass (DSPFunction* block, bool bypassed);
 	/** A stage and the delay that stands in for it always take opposite states. */
 	void switchBypassPair (DSPFunction* stage, DSPFunction* delay, bool stageBypassed);
@@ -122,28 +117,36 @@ protected:
 
 	const PlugParamState& values () const { return paramState; }
 	double getSampleRate () const { return sampleRate; }
-	DSPAlgo* getWetPath () const { return wetPath; }
+	DSPAlgo* getWetPath () const { return graph.getWetPath (); }
 
 private:
 	using Cable = KOREMU::DSPLib::Cable;
 
-	void setDryWetLevels (int32 firstInput, double level);
+	/** What one process call does, decided from its data and the component's state before any of it. */
+	struct CallPlan
+	{
+		tresult answer {kResultOk};
+		bool appliesParameters {false};
+		bool silentInput {false};
+		bool runsGraph {false};
+		bool skipsSilence {false};
+		bool clearsOutputs {false};
+	};
+
 	tresult arrangeBuses (SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs, int32 numOuts);
-	tresult processAudio (ProcessData& data);
 	tresult activate ();
 	void deactivate ();
-	/** Puts the host's queues in offset order for this call. */
+	tresult processAudio (ProcessData& data);
+	CallPlan planCall (const ProcessData& data) const;
+	/** A state restored meanwhile, then the call's queues in offset order. */
+	void takeParameters (ProcessData& data);
 	void scheduleParameterChanges (ProcessData& data);
 	/** Applies the points due at offset or before. */
 	void applyParameterChanges (ProcessData& data, int32 offset);
 	void applyPoint (ParamID tag, ParamValue value, IParameterChanges* outputChanges);
-	bool buffersUsable (const ProcessData& data) const;
-	bool inputFlaggedSilent (const ProcessData& data) const;
-	void processPiece (ProcessData& data, int32 offset, int32 frames, bool zeroInput);
-	void readInput (const ProcessData& data, int32 offset, int32 frames, bool zeroInput);
-	void writeOutput (ProcessData& data, int32 offset, int32 frames);
-	void processBlock (double** inputs, double** outputs, int32 numChannels, int32 frames);
-	void zeroOutputs (ProcessData& data) const;
+	/** Runs the call's frames through the graph, piece by piece, each point at its own sample. */
+	void runGraph (ProcessData& data, bool silentInput);
+	void processPiece (ProcessData& data, int32 offset, int32 frames, bool silentInput);
 
 	int32 numInputChannels {0};
 	int32 numOutputChannels {0};
@@ -152,27 +155,13 @@ private:
 	PlugParamState paramState;
 	ParamExchange exchange;
 	ParamPointSchedule points;
+	// The graph's float64 input and output, one graph block long; they exist while active.
 	IPtr<Cable> inputCopy;
 	IPtr<Cable> outputCopy;
-	IPtr<DSPAlgo> root;
-	// The blocks of the outer graph this class drives, borrowed from root while it exists.
-	DSPAlgo* wetPath {nullptr};
-	DSPAlgo* effectPath {nullptr};
-	KOREMU::DSPLib::SmplDelay* bypassDelay {nullptr};
-	KOREMU::DSPLib::Splitter* drySplitter {nullptr};
-	KOREMU::DSPLib::SmplDelay* dryDelay {nullptr};
-	KOREMU::DSPLib::Splitter* wetSplitter {nullptr};
-	KOREMU::DSPLib::Mixer* dryWetMixer {nullptr};
-	KOREMU::DSPLib::Gain* outputGain {nullptr};
+	OuterGraph graph;
+	InputConditioning conditioning;
+	SilenceWatch silence;
 	bool active {false};
-	bool activating {false};
-	double antiDenormal {kAntiDenormal};
-	double fadeGain {0.0};
-	bool fadeActive {false};
-	double fadeStep {0.0};
-	bool silent {true};
-	int64 silentFrames {0};
-	int64 flushFrames {0};
 };
 
 } // namespace Vst

@@ -99,10 +99,15 @@ Channels monoRun (ProcessorHost& host, const std::vector<double>& signal, size_t
 	return host.run ({signal});
 }
 
-TEST (Effect, MonoInputReachesBothOutputsAndTheWetPairIsAntiPhase)
+class MonoInput : public testing::TestWithParam<double>
+{
+};
+
+TEST_P (MonoInput, ReachesBothOutputsAtTheReportedLatencyAndTheWetPairIsAntiPhase)
 {
 	// Same input, "Mix" 0.5 against "Mix" 0: the mid signal differs only by the output gain of
 	// -3 dB, because the wet pair (w, -w) adds nothing to it; the side signal is the wet part.
+	const double rate = GetParam ();
 	ProcessorHost wet (new PlugProcessor);
 	ProcessorHost dry (new PlugProcessor);
 	std::vector<double> defaults = {0.5, 0.1, 0.0, 0.5, 0.0, 0.0, 0.0, 1.0, 0.0};
@@ -110,14 +115,17 @@ TEST (Effect, MonoInputReachesBothOutputsAndTheWetPairIsAntiPhase)
 	ASSERT_EQ (wet.loadState (chunkOf (defaults, 0)), kResultOk);
 	defaults[kMixId] = 0.0;
 	ASSERT_EQ (dry.loadState (chunkOf (defaults, 0)), kResultOk);
-	ASSERT_TRUE (wet.start (44100.0, 512, kSample64, 1));
-	ASSERT_TRUE (dry.start (44100.0, 512, kSample64, 1));
+	ASSERT_TRUE (wet.start (rate, 512, kSample64, 1));
+	ASSERT_TRUE (dry.start (rate, 512, kSample64, 1));
 	SpeakerArrangement in = 0;
 	wet.audio->getBusArrangement (kInput, 0, in);
 	EXPECT_EQ (in, SpeakerArr::kMono);
 
-	const size_t settle = 14336; // past the fade-in
-	const std::vector<double> signal = impulse (8192, 100);
+	// Past the fade-in; long enough for the wet part, which "Delay" (24 ms) puts after the dry.
+	const auto settle = static_cast<size_t> (0.35 * rate);
+	const size_t at = 100;
+	const size_t arrival = at + dry.audio->getLatencySamples ();
+	const std::vector<double> signal = impulse (arrival + static_cast<size_t> (0.05 * rate), at);
 	Channels a = monoRun (wet, signal, settle);
 	Channels b = monoRun (dry, signal, settle);
 	const double gain = std::pow (10.0, -3.0 / 20.0);
@@ -129,10 +137,18 @@ TEST (Effect, MonoInputReachesBothOutputsAndTheWetPairIsAntiPhase)
 		side += std::abs (a[0][n] - a[1][n]);
 	}
 	EXPECT_GT (side, 0.1);
-	// The dry impulse arrives after exactly the reported latency.
-	EXPECT_NEAR (b[0][100 + 2047], 1.0, 0.01);
-	EXPECT_NEAR (b[0][100 + 2046], 0.0, 1e-6);
+	// The dry impulse lands on the very sample the reported latency names: nothing before it but
+	// the anti-denormal offset, and it is the output's peak.
+	for (size_t n = 0; n < arrival; ++n)
+		ASSERT_LT (std::fabs (b[0][n]), 1e-9) << n;
+	const auto peak = std::max_element (b[0].begin (), b[0].end (), [] (double x, double y) { return std::fabs (x) < std::fabs (y); });
+	EXPECT_EQ (static_cast<size_t> (peak - b[0].begin ()), arrival);
 }
+
+INSTANTIATE_TEST_SUITE_P (Rates, MonoInput, testing::Values (44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0),
+                          [] (const testing::TestParamInfo<double>& info) {
+	                          return std::to_string (static_cast<int> (info.param));
+                          });
 
 TEST (Effect, ThirtyTwoBitProcessingRunsTheSameGraph)
 {

@@ -55,9 +55,19 @@ TEST_P (OutputChange, IsReportedOnlyWhenTheValueDiffersAndLeavesTheRecord)
 INSTANTIATE_TEST_SUITE_P (Processor, OutputChange, testing::ValuesIn (kOutputCases),
                           [] (const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
 
-TEST (OutputChangeWithoutQueues, DoesNothing)
+// Without queues from the host nothing is reported and nothing is kept: offered again with
+// queues, the same value still differs from the stored one and reaches the host.
+TEST (OutputChangeWithoutQueues, IsDroppedAndTheValueReachesTheHostLater)
 {
 	veltrane_test::BareProcessor processor;
 	processor.addOutputParamChange (kDelayId, nullptr, 0.5);
-	EXPECT_EQ (processor.values ().getValue (kDelayId), 0.0);
+	ParameterChanges changes;
+	processor.addOutputParamChange (kDelayId, &changes, 0.5);
+	ASSERT_EQ (changes.getParameterCount (), 1);
+	IParamValueQueue* queue = changes.getParameterData (0);
+	ASSERT_NE (queue, nullptr);
+	int32 offset = -1;
+	ParamValue value = -1.0;
+	ASSERT_EQ (queue->getPoint (0, offset, value), kResultTrue);
+	EXPECT_EQ (value, 0.5);
 }

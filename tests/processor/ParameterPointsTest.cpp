@@ -74,6 +74,32 @@ INSTANTIATE_TEST_SUITE_P (ParameterPoints, PointOffsets,
                           testing::Values (OffsetCase {0, 0}, OffsetCase {17, 17}, OffsetCase {kBlock - 1, kBlock - 1},
                                            OffsetCase {-5, 0}, OffsetCase {1000, kBlock - 1}));
 
+// The anti-denormal offset's sign follows the graph's blocks, not the pieces that points cut:
+// points that change nothing audible leave the output bit for bit as it is without them.
+TEST (ParameterPoints, InsideACallLeaveTheOffsetAddedToTheInputAlone)
+{
+	ProcessorHost cut (new BareProcessor);
+	ProcessorHost whole (new BareProcessor);
+	ASSERT_TRUE (cut.start (44100.0, kBlock));
+	ASSERT_TRUE (whole.start (44100.0, kBlock));
+	// Silence that is not flagged: what comes out is the offset alone, past the fade-in.
+	const Channels silence (2, std::vector<double> (14336, 0.0));
+	cut.run (silence);
+	whole.run (silence);
+	for (int32 offset : {5, 20, 21, 40})
+		cut.queueAt (kDelayId, offset, offset / 100.0);
+	cut.processOnce (kBlock);
+	whole.processOnce (kBlock);
+	size_t heard = 0;
+	for (int32 c = 0; c < 2; ++c)
+		for (size_t i = 0; i < kBlock; ++i)
+		{
+			ASSERT_EQ (cut.outputAt (c, i), whole.outputAt (c, i)) << c << " " << i;
+			heard += whole.outputAt (c, i) != 0.0 ? 1 : 0;
+		}
+	EXPECT_GT (heard, 0u);
+}
+
 TEST (ParameterPoints, ACallWithoutSamplesAppliesEveryPointInOrder)
 {
 	auto* processor = new WetPathProcessor;
