@@ -32,15 +32,8 @@ DSPFunction::DSPFunction (int32 id, int32 numInputs, int32 numOutputs)
 , numOutputs (numOutputs)
 , pieces (numInputs, numOutputs)
 {
-	auto* mix = new DSPParameter (getParameterKey (kMixParamNo, 0), u"Mix", 0, 1.0);
-	mix->setRange (0.0, 1.0);
-	mix->setBaseKey (mix->getKey ());
-	parameters.add (mix);
-
-	auto* bypass = new DSPParameter (getParameterKey (kBypassParamNo, 0), u"Bypass", 0, 0.0);
-	bypass->setBaseKey (bypass->getKey ());
-	parameters.add (bypass);
-	resolveSharedParameters ();
+	addParameter (kMixParamNo, u"Mix", 0, 1.0, 0.0, 1.0);
+	addParameter (kBypassParamNo, u"Bypass", 0, 0.0);
 }
 
 void DSPFunction::resolveSharedParameters ()
@@ -194,7 +187,7 @@ void DSPFunction::setParameter (int32 paramNo, bool setBase, bool force, double 
 
 void DSPFunction::setBypassImmediately (bool bypassed)
 {
-	setParameter (kBypassParamNo, 0, true, true, bypassed ? 1.0 : 0.0);
+	storeValue (*bypassParameter, true, true, bypassed ? 1.0 : 0.0);
 	fader.jumpTo (bypassed);
 }
 
