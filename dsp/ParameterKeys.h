@@ -2,6 +2,8 @@
 
 #include "pluginterfaces/base/ftypes.h"
 
+#include <cstdint>
+
 namespace KOREMU {
 namespace DSPLib {
 
@@ -13,7 +15,8 @@ constexpr int32 kMaxChannelPairs = 4294;
 
 // How a block files its parameter instances under 32-bit keys: every parameter number owns one
 // key per input x output pair, so sub-index s of number p sits at p x pairs + s. A block without
-// inputs or outputs has one instance per number, filed under p.
+// inputs or outputs has one instance per number, filed under p. Inline: blocks look parameters
+// up by key at every read.
 class ParameterKeys
 {
 public:
@@ -29,13 +32,28 @@ public:
 
 	// Input x output pairs, each with a key of its own; 0 for a block without inputs or outputs.
 	int32 channelPairs () const { return static_cast<int32> (pairs); }
-	uint32 keyOf (int32 paramNo, int32 sub) const;
+
+	// Unsigned and wrapping, as keys are compared.
+	uint32 keyOf (int32 paramNo, int32 sub) const
+	{
+		if (pairs == 0)
+			return static_cast<uint32> (paramNo);
+		return static_cast<uint32> (static_cast<uint64_t> (static_cast<uint32> (paramNo)) * pairs
+		                            + static_cast<uint64_t> (static_cast<uint32> (sub)));
+	}
+
 	// The key of instance 0, which every instance of the number keeps as its base key.
 	uint32 baseKeyOf (int32 paramNo) const { return keyOf (paramNo, 0); }
+
 	// False for a sub-index that would land on another number's keys.
-	bool holds (int32 sub) const;
+	bool holds (int32 sub) const { return pairs == 0 || (sub >= 0 && static_cast<uint32> (sub) < pairs); }
+
 	// The instance that a key and its base key name.
-	Instance instanceOf (uint32 key, uint32 baseKey) const;
+	Instance instanceOf (uint32 key, uint32 baseKey) const
+	{
+		const uint32 paramNo = pairs == 0 ? baseKey : baseKey / pairs;
+		return {static_cast<int32> (paramNo), static_cast<int32> (key - baseKey)};
+	}
 
 private:
 	// Keys per number; 0 for a block without inputs or outputs.
