@@ -111,15 +111,16 @@ DSPParameter* DSPFunction::findParameter (int32 paramNo, int32 sub) const
 void DSPFunction::addParameter (int32 paramNo, const char16* name, int32 flags, double defaultValue,
                                 double minimum, double maximum)
 {
+	// Instances by channel take a key per pair, and a block without inputs or outputs has none.
 	int32 instances = 1;
 	if (flags & DSPParameter::kPerInput)
-		instances = numInputs;
+		instances = keys.channelPairs () > 0 ? numInputs : 0;
 	else if (flags & DSPParameter::kPerPair)
 		instances = keys.channelPairs ();
 	const uint32 baseKey = keys.baseKeyOf (paramNo);
-	for (int32 i = 0; i < instances; ++i)
+	for (int32 sub = 0; sub < instances; ++sub)
 	{
-		auto* p = new DSPParameter (baseKey + static_cast<uint32> (i), name, flags, defaultValue);
+		auto* p = new DSPParameter (keys.keyOf (paramNo, sub), name, flags, defaultValue);
 		p->setRange (minimum, maximum);
 		p->setBaseKey (baseKey);
 		parameters.add (p);
