@@ -2,9 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <stdexcept>
 
 namespace KOREMU {
 namespace DSPLib {
@@ -25,36 +23,17 @@ void copyChannel (const Sample* from, Sample* to, int32 frames)
 		std::memcpy (to, from, sizeof (Sample) * static_cast<size_t> (frames));
 }
 
-void checkChannelCounts (int32 numInputs, int32 numOutputs)
-{
-	if (numInputs < 0 || numOutputs < 0)
-		throw std::invalid_argument ("negative channel count");
-	if (static_cast<int64_t> (numInputs) * numOutputs > kMaxChannelPairs)
-		throw std::length_error ("too many input x output pairs for 32-bit parameter keys");
-}
-
 } // namespace
 
 DSPFunction::DSPFunction (int32 id, int32 numInputs, int32 numOutputs)
-: id (id)
+: keys (numInputs, numOutputs)
+, id (id)
 , numInputs (numInputs)
 , numOutputs (numOutputs)
+, pieces (numInputs, numOutputs)
 {
-	checkChannelCounts (numInputs, numOutputs);
-	pieceInputs32.resize (static_cast<size_t> (numInputs));
-	pieceInputs64.resize (static_cast<size_t> (numInputs));
-	pieceOutputs32.resize (static_cast<size_t> (numOutputs));
-	pieceOutputs64.resize (static_cast<size_t> (numOutputs));
-
-	auto* mix = new DSPParameter (getParameterKey (kMixParamNo, 0), u"Mix", 0, 1.0);
-	mix->setRange (0.0, 1.0);
-	mix->setBaseKey (mix->getKey ());
-	parameters.add (mix);
-
-	auto* bypass = new DSPParameter (getParameterKey (kBypassParamNo, 0), u"Bypass", 0, 0.0);
-	bypass->setBaseKey (bypass->getKey ());
-	parameters.add (bypass);
-	resolveSharedParameters ();
+	addParameter (kMixParamNo, u"Mix", 0, 1.0, 0.0, 1.0);
+	addParameter (kBypassParamNo, u"Bypass", 0, 0.0);
 }
 
 void DSPFunction::resolveSharedParameters ()
@@ -94,7 +73,7 @@ int32 DSPFunction::setup ()
 		if (int32 status = p->prepareSmoothing ())
 			return status;
 	}
-	fadeStep = 1.0 / (fadeTimeMs * (sampleRate * 0.001));
+	fader.prepare (sampleRate);
 	if (keepsRunning)
 		bypassedCable = Steinberg::owned (new Cable (numOutputs, blockSize, sampleSize));
 	return 0;
@@ -118,25 +97,9 @@ int32 DSPFunction::reset ()
 
 // --- parameters ---
 
-uint32 DSPFunction::getParameterKey (int32 paramNo, int32 sub) const
-{
-	if (numInputs == 0 || numOutputs == 0)
-		return static_cast<uint32> (paramNo);
-	const uint64_t pairs = static_cast<uint64_t> (channelPairs ());
-	return static_cast<uint32> (static_cast<uint64_t> (static_cast<uint32> (paramNo)) * pairs
-	                            + static_cast<uint64_t> (static_cast<uint32> (sub)));
-}
-
-bool DSPFunction::subIndexInRange (int32 sub) const
-{
-	if (numInputs == 0 || numOutputs == 0)
-		return true;
-	return sub >= 0 && sub < channelPairs ();
-}
-
 DSPParameter* DSPFunction::findParameter (int32 paramNo, int32 sub) const
 {
-	if (!subIndexInRange (sub))
+	if (!keys.holds (sub))
 		return nullptr;
 	if (sub == 0 && paramNo == kBypassParamNo)
 		return bypassParameter;
@@ -148,15 +111,16 @@ DSPParameter* DSPFunction::findParameter (int32 paramNo, int32 sub) const
 void DSPFunction::addParameter (int32 paramNo, const char16* name, int32 flags, double defaultValue,
                                 double minimum, double maximum)
 {
+	// Instances by channel take a key per pair, and a block without inputs or outputs has none.
 	int32 instances = 1;
 	if (flags & DSPParameter::kPerInput)
-		instances = numInputs;
+		instances = keys.channelPairs () > 0 ? numInputs : 0;
 	else if (flags & DSPParameter::kPerPair)
-		instances = channelPairs ();
-	const uint32 baseKey = getParameterKey (paramNo, 0);
-	for (int32 i = 0; i < instances; ++i)
+		instances = keys.channelPairs ();
+	const uint32 baseKey = keys.baseKeyOf (paramNo);
+	for (int32 sub = 0; sub < instances; ++sub)
 	{
-		auto* p = new DSPParameter (baseKey + static_cast<uint32> (i), name, flags, defaultValue);
+		auto* p = new DSPParameter (keys.keyOf (paramNo, sub), name, flags, defaultValue);
 		p->setRange (minimum, maximum);
 		p->setBaseKey (baseKey);
 		parameters.add (p);
@@ -192,16 +156,27 @@ void DSPFunction::setParameter (int32 paramNo, int32 sub, bool setBase, bool for
 		setFound (*p, paramNo, setBase, force, value);
 }
 
-// setParameter past its lookup.
 void DSPFunction::setFound (DSPParameter& found, int32 paramNo, bool setBase, bool force, double value)
+{
+	storeValue (found, setBase, force, value);
+	steerBaseStages (paramNo, value);
+}
+
+void DSPFunction::storeValue (DSPParameter& found, bool setBase, bool force, double value)
 {
 	if (found.hasFlag (DSPParameter::kGrouped) && found.getGroupId () != 0)
 		setGroupMembers (found, setBase, force, value);
 	else
 		found.setValue (setBase, force, value);
+}
 
+// "Bypass" and "Mix" steer the block sequence by the value as passed, before any clamping: every
+// set of "Bypass" on an effect starts a crossfade (also to the value it holds), and "Mix" below 1
+// turns the mix stage on.
+void DSPFunction::steerBaseStages (int32 paramNo, double value)
+{
 	if (paramNo == kBypassParamNo && kind == kEffectKind)
-		fadeDirection = isSet (value) ? -1 : 1;
+		fader.fadeTowards (isSet (value));
 	else if (paramNo == kMixParamNo)
 		mixActive = value < 1.0 || std::isnan (value);
 }
@@ -213,9 +188,8 @@ void DSPFunction::setParameter (int32 paramNo, bool setBase, bool force, double 
 
 void DSPFunction::setBypassImmediately (bool bypassed)
 {
-	setParameter (kBypassParamNo, 0, true, true, bypassed ? 1.0 : 0.0);
-	fadeDirection = 0;
-	fadeGain = bypassed ? 0.0 : 1.0;
+	storeValue (*bypassParameter, true, true, bypassed ? 1.0 : 0.0);
+	fader.jumpTo (bypassed);
 }
 
 void DSPFunction::setSmoothingMode (int32 paramNo, int32 sub, int32 mode)
@@ -274,29 +248,26 @@ ParameterLink* DSPFunction::linkParameter (DSPFunction* source, int32 paramNo, i
 void DSPFunction::reserveLinks ()
 {
 	if (linked)
-		activeLinks.reserve (static_cast<size_t> (parameters.size ()));
+		links.reserve (parameters.size ());
 }
 
 // Once per piece: which parameters have a link whose source runs. Nothing a piece does moves a
 // source's "Bypass", which no link can reach.
 void DSPFunction::resolveLinks ()
 {
-	activeLinks.clear ();
-	const uint32 pairs = (numInputs == 0 || numOutputs == 0) ? 0u : static_cast<uint32> (channelPairs ());
+	links.clear ();
 	for (int32 position = 0; position < parameters.size (); ++position)
 	{
 		DSPParameter* p = parameters.at (position);
 		ParameterLink* link = p->getLink ();
 		if (!link || !p->hasFlag (DSPParameter::kLinkable) || !link->isSourceActive ())
 			continue;
-		const uint32 paramNo = pairs ? p->getBaseKey () / pairs : p->getBaseKey ();
-		const auto sub = static_cast<int32> (p->getKey () - p->getBaseKey ());
+		const ParameterKeys::Instance instance = keys.instanceOf (p->getKey (), p->getBaseKey ());
 		// What setParameter would find under that number and sub-index, if anything.
-		DSPParameter* target = findParameter (static_cast<int32> (paramNo), sub);
+		DSPParameter* target = findParameter (instance.paramNo, instance.sub);
 		const bool grouped = target && target->hasFlag (DSPParameter::kGrouped) && target->getGroupId () != 0;
-		const bool shared = paramNo == kBypassParamNo || paramNo == kMixParamNo;
-		activeLinks.push_back ({p, link, target, static_cast<int32> (paramNo), link->sourceChannel (),
-		                        target && !grouped && !shared});
+		const bool shared = instance.paramNo == kBypassParamNo || instance.paramNo == kMixParamNo;
+		links.add ({p, link, target, instance.paramNo, link->sourceChannel (), target && !grouped && !shared});
 	}
 }
 
@@ -305,9 +276,7 @@ void DSPFunction::resolveLinks ()
 template <typename Sample>
 int32 DSPFunction::basePart (Sample** inputs, Sample** outputs, int32 frames)
 {
-	lastOutputs = outputs;
-	lastFrames = frames;
-	lastOutputsFloat32 = sizeof (Sample) == sizeof (float);
+	lastCall.remember (outputs, frames);
 	if (clearOutputs)
 	{
 		if (outputs)
@@ -356,40 +325,14 @@ int32 DSPFunction::mixStage (Sample** dry, Sample** outputs, int32 frames)
 	return 0;
 }
 
+// A fade-out that ends here resets the block, unless it keeps running while bypassed.
 template <typename Sample>
 int32 DSPFunction::bypassFade (Sample** dry, Sample** outputs, int32 frames)
 {
 	if (frames < 1 || kind != kEffectKind || !dry || !outputs)
 		return 0;
-	for (int32 i = 0; i < frames; ++i)
-	{
-		for (int32 j = 0; j < std::min (numInputs, numOutputs); ++j)
-		{
-			const double d = dry[j][i];
-			for (int32 o = j; o < numOutputs; o += numInputs)
-				outputs[o][i] = static_cast<Sample> ((static_cast<double> (outputs[o][i]) - d) * fadeGain + d);
-		}
-		if (fadeDirection == -1)
-		{
-			fadeGain -= fadeStep;
-			if (fadeGain < 0.0)
-			{
-				fadeGain = 0.0;
-				fadeDirection = 0;
-				if (!keepsRunning)
-					reset ();
-			}
-		}
-		else if (fadeDirection == 1)
-		{
-			fadeGain += fadeStep;
-			if (fadeGain > 1.0)
-			{
-				fadeGain = 1.0;
-				fadeDirection = 0;
-			}
-		}
-	}
+	if (fader.advance (dry, outputs, frames, numInputs, numOutputs) && !keepsRunning)
+		reset ();
 	return 0;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "dsp/ActiveLinks.h"
+#include "dsp/BlockPieces.h"
+#include "dsp/BypassFader.h"
 #include "dsp/Cable.h"
+#include "dsp/ParameterKeys.h"
 #include "dsp/ParameterLink.h"
 #include "dsp/ParameterList.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace KOREMU {
 namespace DSPLib {
@@ -22,12 +25,12 @@ enum BlockKind : int32
 constexpr int32 kBypassParamNo = 1000000;
 constexpr int32 kMixParamNo = 1000001;
 
-// Parameter keys are 32-bit, so a block holds at most this many input x output pairs.
-constexpr int32 kMaxChannelPairs = 4294;
-
 // The base of every processing block: identity, channel counts, audio settings, parameters,
 // and the bypass copy, dry/wet mix and bypass crossfade that every process call shares.
 // Life cycle: construct, configure (rate, block size, sample size), setup, process..., teardown.
+// runPiece is the one place a process call's sequence runs; its parts live in their owners:
+// the key scheme in ParameterKeys, the crossfade in BypassFader, the links a piece applies in
+// ActiveLinks, the cutting of long calls in BlockPieces.
 class DSPFunction : public Steinberg::FObject
 {
 public:
@@ -63,9 +66,11 @@ public:
 	void addParameter (int32 paramNo, const char16* name, int32 flags, double defaultValue,
 	                   double minimum, double maximum);
 	void addParameter (int32 paramNo, const char16* name, int32 flags, double defaultValue);
-	uint32 getParameterKey (int32 paramNo, int32 sub) const;
-	// 0 for an instance that does not exist.
+	uint32 getParameterKey (int32 paramNo, int32 sub) const { return keys.keyOf (paramNo, sub); }
+	// Not a plain getter: reading a smoothed instance advances its smoother a step. 0 for an absent instance.
 	double getParameter (int32 paramNo, int32 sub = 0);
+	// Clamped into the instance's range; a grouped instance sets its whole group. Beyond the value,
+	// a set of "Bypass" starts a crossfade and one of "Mix" switches the mix stage.
 	void setParameter (int32 paramNo, int32 sub, bool setBase, bool force, double value);
 	void setParameter (int32 paramNo, bool setBase, bool force, double value);
 	// Puts "Bypass" in place without a crossfade, for a block that has not yet produced sound.
@@ -80,7 +85,12 @@ public:
 	ParameterLink* linkParameter (DSPFunction* source, int32 paramNo, int32 mode);
 	// Applies the links for sample i of the piece being processed. Inline: blocks with links call
 	// it at every sample.
-	void applyLinks (int32 i);
+	void applyLinks (int32 i)
+	{
+		links.apply (i, sampleSize == 0, [this] (DSPParameter& target, int32 paramNo, bool setBase, double v) {
+			setFound (target, paramNo, setBase, true, v);
+		});
+	}
 
 	int32 getId () const { return id; }
 	double getSampleRate () const { return sampleRate; }
@@ -88,10 +98,10 @@ public:
 	bool hasLinks () const { return linked; }
 
 	// Outputs of the latest process call, read by modulation links; null before the first call.
-	void* getLastOutputs () const { return lastOutputs; }
+	void* getLastOutputs () const { return lastCall.outputs; }
 	// The frames of that call.
-	int32 getLastFrames () const { return lastFrames; }
-	bool lastOutputsAreFloat32 () const { return lastOutputsFloat32; }
+	int32 getLastFrames () const { return lastCall.frames; }
+	bool lastOutputsAreFloat32 () const { return lastCall.float32; }
 
 	OBJ_METHODS (DSPFunction, Steinberg::FObject)
 
@@ -110,14 +120,30 @@ protected:
 	// resets nothing.
 	void keepRunningWhileBypassed () { keepsRunning = true; }
 
-	// The sequence every overriding process call follows: base part, early return while
-	// bypassed and not fading (after the work into the scratch output, for a block that keeps
-	// running), the block's own work, the mix stage and the bypass crossfade.
-	// A call longer than the block size runs in pieces of at most the block size.
+	// What every overriding process call runs: the block sequence of runPiece around work, for
+	// the whole call or, when it is longer than the block size, for pieces of at most that size.
 	template <typename Sample, typename Work>
 	int32 runBlock (Sample** inputs, Sample** outputs, int32 frames, Work&& work);
 
 private:
+	// The outputs of the latest process call, as modulation links read them.
+	struct LastCall
+	{
+		void* outputs {nullptr};
+		int32 frames {0};
+		bool float32 {false};
+
+		template <typename Sample>
+		void remember (Sample** channels, int32 count)
+		{
+			outputs = channels;
+			frames = count;
+			float32 = sizeof (Sample) == sizeof (float);
+		}
+	};
+
+	template <typename Sample, typename Work>
+	int32 runPiece (Sample** inputs, Sample** outputs, int32 frames, Work& work);
 	template <typename Sample>
 	int32 basePart (Sample** inputs, Sample** outputs, int32 frames);
 	template <typename Sample>
@@ -130,42 +156,22 @@ private:
 	int32 runMix (double** dry, double** out, int32 n) { return mix64 (dry, out, n); }
 	int32 runBypassFade (float** dry, float** out, int32 n) { return bypassFade32 (dry, out, n); }
 	int32 runBypassFade (double** dry, double** out, int32 n) { return bypassFade64 (dry, out, n); }
-	template <typename Sample, typename Work>
-	int32 runPiece (Sample** inputs, Sample** outputs, int32 frames, Work& work);
-	template <typename Sample>
-	static Sample** offsetChannels (Sample** channels, int32 count, int32 offset, std::vector<Sample*>& scratch);
 
 	float** bypassedOutputs (float**, int32 frames) const;
 	double** bypassedOutputs (double**, int32 frames) const;
-	std::vector<float*>& pieceScratch (float**, bool input) { return input ? pieceInputs32 : pieceOutputs32; }
-	std::vector<double*>& pieceScratch (double**, bool input) { return input ? pieceInputs64 : pieceOutputs64; }
-	bool subIndexInRange (int32 sub) const;
-	int32 channelPairs () const { return numInputs * numOutputs; }
 	void setGroupMembers (const DSPParameter& p, bool setBase, bool force, double value);
 	void resolveSharedParameters ();
 	void markFollowers (int32 groupId);
 	void reserveLinks ();
 	void resolveLinks ();
 
+	// setParameter past its lookup.
 	void setFound (DSPParameter& found, int32 paramNo, bool setBase, bool force, double value);
+	void storeValue (DSPParameter& found, bool setBase, bool force, double value);
+	void steerBaseStages (int32 paramNo, double value);
 
-	struct ActiveLink
-	{
-		DSPParameter* parameter;
-		ParameterLink* link;
-		// The parameter the link's values go to; null for none.
-		DSPParameter* target;
-		int32 paramNo;
-		// The source's output through the piece: no call of the source runs during it.
-		ParameterLink::Channel source;
-		// True when a value goes to the target alone, as setParameter would put it there: the
-		// target is in no group and is neither "Bypass" nor "Mix".
-		bool direct;
-	};
-
-	// The value the link puts in place at sample i of the piece, and whether it sets the base.
-	double linkValue (const ActiveLink& active, int32 i, bool& setBase) const;
-
+	// First, so that a bad channel count throws before anything is sized from it.
+	ParameterKeys keys;
 	int32 id;
 	double sampleRate {44100.0};
 	int32 numInputs;
@@ -182,79 +188,25 @@ private:
 	bool mixActive {false};
 	uint32 latency {0};
 	uint32 tail {0};
-	int32 fadeTimeMs {250};
-	int32 fadeDirection {0};
-	void* lastOutputs {nullptr};
-	int32 lastFrames {0};
-	bool lastOutputsFloat32 {false};
-	// Where the piece being processed starts within its call, so links read the same sample.
-	int32 pieceStart {0};
+	BypassFader fader;
+	LastCall lastCall;
 	bool clearOutputs {false};
-	double fadeGain {1.0};
-	double fadeStep {0.0};
 	bool keepsRunning {false};
 	Steinberg::IPtr<Cable> bypassedCable;
-	// The links applyLinks runs in the current piece.
-	std::vector<ActiveLink> activeLinks;
-
-	std::vector<float*> pieceInputs32;
-	std::vector<float*> pieceOutputs32;
-	std::vector<double*> pieceInputs64;
-	std::vector<double*> pieceOutputs64;
+	ActiveLinks links;
+	BlockPieces pieces;
 };
 
-inline double DSPFunction::linkValue (const ActiveLink& active, int32 i, bool& setBase) const
-{
-	const double s = active.source.at (pieceStart + i);
-	double v = s;
-	setBase = true;
-	if (active.link->getMode () == kLinkSubtractFromBase)
-	{
-		v = active.parameter->getBaseValue () - s;
-		setBase = false;
-	}
-	else if (active.link->getMode () == kLinkAddToBase)
-	{
-		v = active.parameter->getBaseValue () + s;
-		setBase = false;
-	}
-	if (sampleSize == 0)
-		v = static_cast<double> (static_cast<float> (v));
-	return v;
-}
-
-inline void DSPFunction::applyLinks (int32 i)
-{
-	for (const ActiveLink& active : activeLinks)
-	{
-		if (!active.link->tick ())
-			continue;
-		bool setBase = true;
-		const double v = linkValue (active, i, setBase);
-		if (active.direct)
-			active.target->setValue (setBase, true, v);
-		else if (active.target)
-			setFound (*active.target, active.paramNo, setBase, true, v);
-	}
-}
-
-template <typename Sample>
-Sample** DSPFunction::offsetChannels (Sample** channels, int32 count, int32 offset, std::vector<Sample*>& scratch)
-{
-	if (!channels)
-		return nullptr;
-	for (int32 c = 0; c < count; ++c)
-		scratch[static_cast<size_t> (c)] = channels[c] ? channels[c] + offset : nullptr;
-	return scratch.data ();
-}
-
+// The block sequence: base part, early return while bypassed and not fading (after the work
+// into the scratch output, for a block that keeps running), the block's own work, the mix stage
+// and the bypass crossfade.
 template <typename Sample, typename Work>
 int32 DSPFunction::runPiece (Sample** inputs, Sample** outputs, int32 frames, Work& work)
 {
 	runBasePart (inputs, outputs, frames);
 	if (linked)
 		resolveLinks ();
-	if (isBypassed () && fadeDirection == 0)
+	if (isBypassed () && !fader.isFading ())
 	{
 		if (Sample** scratch = bypassedOutputs (outputs, frames))
 			work (inputs, scratch, frames);
@@ -263,7 +215,7 @@ int32 DSPFunction::runPiece (Sample** inputs, Sample** outputs, int32 frames, Wo
 	work (inputs, outputs, frames);
 	if (mixActive)
 		runMix (inputs, outputs, frames);
-	if (fadeDirection != 0)
+	if (fader.isFading ())
 		runBypassFade (inputs, outputs, frames);
 	return 0;
 }
@@ -277,15 +229,12 @@ int32 DSPFunction::runBlock (Sample** inputs, Sample** outputs, int32 frames, Wo
 	for (int32 done = 0; done < frames; done += blockSize)
 	{
 		const int32 piece = std::min (blockSize, frames - done);
-		Sample** in = offsetChannels (inputs, numInputs, done, pieceScratch (inputs, true));
-		Sample** out = offsetChannels (outputs, numOutputs, done, pieceScratch (outputs, false));
-		pieceStart = done;
-		runPiece (in, out, piece, work);
+		links.startPieceAt (done);
+		runPiece (pieces.inputsAt (inputs, done), pieces.outputsAt (outputs, done), piece, work);
 	}
-	pieceStart = 0;
+	links.startPieceAt (0);
 	// Links read the whole call, not its last piece.
-	lastOutputs = outputs;
-	lastFrames = frames;
+	lastCall.remember (outputs, frames);
 	return 0;
 }
 

@@ -50,7 +50,7 @@ public:
 		if (setBase)
 			baseValue = value;
 	}
-	// The value, or the next smoothed value: each read of a smoothed parameter advances its smoother.
+	// Not a plain getter: a smoothed parameter advances its smoother a step and returns the result.
 	// Inline, since blocks read it at every sample; a settled glide stays on its target.
 	double getValue () { return holdsSteady () ? value : glide (); }
 	// True while reads return the plain value and leave the smoother as it is.

@@ -23,14 +23,9 @@ ParamValue clampInto (ParamValue value, ParamValue first, ParamValue second)
 KSExpRangeParameter::KSExpRangeParameter (const TChar* title, ParamID tag, const TChar* units,
                                           int32 flags, const TChar* suffix, ParamValue minPlain,
                                           ParamValue maxPlain, ParamValue defaultValuePlain)
+: KSRangeParameter (title, tag, units, flags, suffix, minPlain, maxPlain)
 {
-	setMin (minPlain);
-	setMax (maxPlain);
-	describeRangeParameter (info, title, tag, units, flags);
-	info.defaultNormalizedValue = valueNormalized = toNormalized (defaultValuePlain);
-	if (suffix)
-		copyText (suffix, unitSuffix);
-	showUnitSuffix = info.units[0] == 0 && unitSuffix[0] != 0;
+	takeDefault (defaultValuePlain);
 }
 
 bool KSExpRangeParameter::mapsExponentially () const
@@ -42,35 +37,23 @@ bool KSExpRangeParameter::mapsExponentially () const
 
 ParamValue KSExpRangeParameter::toPlain (ParamValue normalized) const
 {
+	if (!mapsExponentially ())
+		return KSRangeParameter::toPlain (normalized);
 	const ParamValue min = getMin ();
 	const ParamValue max = getMax ();
 	const ParamValue v = limitedNormalized (normalized, info.defaultNormalizedValue);
-	if (mapsExponentially ())
-		return clampInto (min * std::pow (max / min, v), min, max);
-	return min + (max - min) * v;
+	return clampInto (min * std::pow (max / min, v), min, max);
 }
 
 ParamValue KSExpRangeParameter::toNormalized (ParamValue plain) const
 {
-	const ParamValue min = getMin ();
-	const ParamValue max = getMax ();
+	if (!mapsExponentially ())
+		return KSRangeParameter::toNormalized (plain);
 	if (std::isnan (plain))
 		return info.defaultNormalizedValue;
-	if (mapsExponentially ())
-		return clampInto (std::log (clampInto (plain, min, max) / min) / std::log (max / min), 0.0, 1.0);
-	if (min == max || !std::isfinite (max - min))
-		return 0.0;
-	return clampInto ((plain - min) / (max - min), 0.0, 1.0);
-}
-
-void KSExpRangeParameter::toString (ParamValue normalized, String128 string) const
-{
-	printValueText (toPlain (normalized), precision, showUnitSuffix ? unitSuffix : nullptr, string);
-}
-
-bool KSExpRangeParameter::fromString (const TChar* string, ParamValue& normalized) const
-{
-	return readPlainText (*this, string, showUnitSuffix ? unitSuffix : info.units, normalized);
+	const ParamValue min = getMin ();
+	const ParamValue max = getMax ();
+	return clampInto (std::log (clampInto (plain, min, max) / min) / std::log (max / min), 0.0, 1.0);
 }
 
 } // namespace Vst

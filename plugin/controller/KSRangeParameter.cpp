@@ -10,14 +10,25 @@ namespace Vst {
 KSRangeParameter::KSRangeParameter (const TChar* title, ParamID tag, const TChar* units, int32 flags,
                                     const TChar* suffix, ParamValue minPlain, ParamValue maxPlain,
                                     ParamValue defaultValuePlain)
+: KSRangeParameter (title, tag, units, flags, suffix, minPlain, maxPlain)
+{
+	takeDefault (defaultValuePlain);
+}
+
+KSRangeParameter::KSRangeParameter (const TChar* title, ParamID tag, const TChar* units, int32 flags,
+                                    const TChar* suffix, ParamValue minPlain, ParamValue maxPlain)
 {
 	setMin (minPlain);
 	setMax (maxPlain);
 	describeRangeParameter (info, title, tag, units, flags);
-	info.defaultNormalizedValue = valueNormalized = toNormalized (defaultValuePlain);
 	if (suffix)
 		copyText (suffix, unitSuffix);
 	showUnitSuffix = info.units[0] == 0 && unitSuffix[0] != 0;
+}
+
+void KSRangeParameter::takeDefault (ParamValue defaultValuePlain)
+{
+	info.defaultNormalizedValue = valueNormalized = toNormalized (defaultValuePlain);
 }
 
 void KSRangeParameter::toString (ParamValue normalized, String128 string) const

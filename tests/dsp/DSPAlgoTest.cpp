@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace KOREMU::DSPLib;
 using namespace KOREMU::DSPLib::Testing;
 using Steinberg::IPtr;
@@ -157,6 +159,50 @@ TEST (DSPAlgo, SetupStopsAtTheFirstFailure)
 	EXPECT_EQ (algo->getCable (2), nullptr);
 	EXPECT_EQ (after->setups, 0);
 }
+
+struct StopCase
+{
+	const char* operation;
+	bool ScaleBlock::*fails;
+	int ScaleBlock::*calls;
+	int32 (DSPAlgo::*run) ();
+	int32 status;
+};
+
+void PrintTo (const StopCase& c, std::ostream* os)
+{
+	*os << c.operation;
+}
+
+class StopsAtTheFirstFailure : public ::testing::TestWithParam<StopCase>
+{
+};
+
+// The failing member's status comes back, the members after it are not reached, and a failed
+// teardown releases no Cable.
+TEST_P (StopsAtTheFirstFailure, LaterMembersAreNotReached)
+{
+	const StopCase c = GetParam ();
+	auto algo = makeAlgo (1, 1);
+	ScaleBlock* good = addScale (*algo, 1, 1, 1);
+	ScaleBlock* bad = addScale (*algo, 2, 1, 1);
+	ScaleBlock* after = addScale (*algo, 3, 1, 1);
+	configure (*algo);
+	bad->*c.fails = true;
+	EXPECT_EQ (((*algo).*c.run) (), c.status);
+	EXPECT_EQ (good->*c.calls, 1);
+	EXPECT_EQ (bad->*c.calls, 1);
+	EXPECT_EQ (after->*c.calls, 0);
+	EXPECT_NE (algo->getCable (1), nullptr);
+	EXPECT_NE (algo->getCable (3), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Operations, StopsAtTheFirstFailure,
+                          ::testing::Values (StopCase {"teardown", &ScaleBlock::failTeardown, &ScaleBlock::teardowns,
+                                                       &DSPAlgo::teardown, 8},
+                                             StopCase {"reset", &ScaleBlock::failReset, &ScaleBlock::resets,
+                                                       &DSPAlgo::reset, 9}),
+                          [] (const ::testing::TestParamInfo<StopCase>& info) { return info.param.operation; });
 
 TEST (DSPAlgo, TeardownThenSetupGivesFreshZeroCables)
 {

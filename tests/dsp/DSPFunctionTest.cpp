@@ -123,6 +123,14 @@ TEST (DSPFunction, AddParameterInstancesFollowFlags)
 	EXPECT_EQ (controller.findParameter (3, 0), nullptr) << "no input, no instance";
 	EXPECT_NE (controller.findParameter (kMixParamNo), nullptr);
 	EXPECT_NE (controller.findParameter (kBypassParamNo), nullptr);
+
+	// Without outputs each number has a single key, so a second instance would take the next
+	// number's.
+	Renderer renderer (3, 2);
+	renderer.addParameter (4, u"Plain", 0, 0.5);
+	renderer.addParameter (3, u"PerInput", DSPParameter::kPerInput, 0.0);
+	EXPECT_EQ (renderer.findParameter (3, 0), nullptr) << "no output, no instance";
+	EXPECT_EQ (renderer.getParameter (4), 0.5);
 }
 
 struct SubIndexCase

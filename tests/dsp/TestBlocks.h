@@ -37,12 +37,12 @@ public:
 	int32 teardown () override
 	{
 		++teardowns;
-		return DSPFunction::teardown ();
+		return failTeardown ? 8 : DSPFunction::teardown ();
 	}
 	int32 reset () override
 	{
 		++resets;
-		return DSPFunction::reset ();
+		return failReset ? 9 : DSPFunction::reset ();
 	}
 	uint32 getLatency () const override { return latency; }
 	uint32 getTail () const override { return tail; }
@@ -52,6 +52,8 @@ public:
 	uint32 latency {0};
 	uint32 tail {0};
 	bool failSetup {false};
+	bool failTeardown {false};
+	bool failReset {false};
 	int setups {0};
 	int teardowns {0};
 	int resets {0};

@@ -6,6 +6,7 @@
 #include "tests/support/SampleTypes.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace veltrane_test;
 using KOREMU::DSPLib::Gain;
@@ -110,10 +111,28 @@ TYPED_TEST (GainTest, EachChannelHasItsOwnGainAndSmoother)
 	}
 }
 
-TYPED_TEST (GainTest, WithoutChannelsItProcessesNothingAndReportsSuccess)
+// A gain without channels is handed buffers it has no channel of: whatever state "Bypass" and
+// "Mix" put it in, no stage of its process call may touch them, nor read a null array.
+TYPED_TEST (GainTest, WithoutChannelsItLeavesTheBuffersItIsHandedAlone)
 {
 	using Sample = TypeParam;
-	Gain gain (1, 0);
-	prepare<Sample> (gain);
-	EXPECT_EQ (process<Sample> (gain, nullptr, nullptr, 64), 0);
+	struct State
+	{
+		double bypass;
+		double mix;
+	};
+	for (const State s : {State {0.0, 1.0}, State {1.0, 1.0}, State {0.0, 0.5}, State {1.0, 0.5}})
+	{
+		SCOPED_TRACE (testing::Message () << "bypass " << s.bypass << ", mix " << s.mix);
+		Gain gain (1, 0);
+		prepare<Sample> (gain);
+		gain.setParameter (KOREMU::DSPLib::kBypassParamNo, 0, true, false, s.bypass);
+		gain.setParameter (KOREMU::DSPLib::kMixParamNo, 0, true, false, s.mix);
+		Buffers<Sample> in (1, 64, 0.25), out (1, 64, 5.0);
+		for (int32 call = 0; call < 2; ++call)
+			process (gain, in.get (), out.get (), 64);
+		EXPECT_EQ (in.channel (0), std::vector<Sample> (64, static_cast<Sample> (0.25)));
+		EXPECT_EQ (out.channel (0), std::vector<Sample> (64, static_cast<Sample> (5.0)));
+		process<Sample> (gain, nullptr, nullptr, 64);
+	}
 }

@@ -238,7 +238,6 @@ CCoord CSliderBase::axisCoordinate (const CPoint& p) const
 	return isStyleHorizontal () ? p.x : p.y;
 }
 
-// The delta that puts the handle's middle under the mouse.
 // Where the travel of the handle's leading edge starts, along the axis.
 CCoord CSliderBase::travelStart () const
 {
@@ -246,6 +245,7 @@ CCoord CSliderBase::travelStart () const
 	                            : getViewSize ().top + impl->offsetHandle.y;
 }
 
+// The delta that puts the handle's middle under the mouse.
 CCoord CSliderBase::freeClickOffset () const
 {
 	const CCoord size = isStyleHorizontal () ? impl->handleSize.x : impl->handleSize.y;
