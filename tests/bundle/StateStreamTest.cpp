@@ -32,7 +32,8 @@ public:
 	{
 		const int32 left = static_cast<int32> (bytes.size () - position);
 		const int32 delivered = std::max (0, std::min ({numBytes, step, left}));
-		std::memcpy (buffer, bytes.data () + position, static_cast<size_t> (delivered));
+		if (delivered > 0)
+			std::memcpy (buffer, bytes.data () + position, static_cast<size_t> (delivered));
 		position += static_cast<size_t> (delivered);
 		if (numBytesRead)
 			*numBytesRead = delivered;

@@ -50,7 +50,8 @@ TEST_P (XEmbedFocus, KeysComeThroughTheEmbedderOnlyWhileItGivesThemToTheEditor)
 	embedder->sendToEditor (editor.window, GetParam ().away);
 	const int forwarded = embedder->forwardedKeys ();
 	tapKey (kKeyUp);
-	daw.runUntil ([&] { return embedder->forwardedKeys () == forwarded + 2; }, kTicksIn100ms);
+	ASSERT_TRUE (daw.runUntil ([&] { return embedder->forwardedKeys () == forwarded + 2; }, kTicksIn100ms))
+	    << "the key went on before the message that gives the keys back";
 	embedder->sendToEditor (editor.window, GetParam ().back);
 	tapKey (kKeyUp);
 	ASSERT_TRUE (waitForEdits (plugin, kMixId, {Kind::kBegin, Kind::kPerform, Kind::kEnd}, kTicksIn100ms));

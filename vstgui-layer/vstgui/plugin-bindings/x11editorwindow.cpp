@@ -360,6 +360,9 @@ void PLUGIN_API X11EditorWindow::onTimer ()
 			return;
 		if (client.needsRedraw && client.needsRedraw ())
 			redraw ();
+		// Drawing may wait for a reply from the server; events read meanwhile sit in the
+		// connection's queue, where the descriptor no longer reports them.
+		readEvents ();
 	});
 }
 
