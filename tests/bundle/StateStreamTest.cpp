@@ -1,6 +1,7 @@
 // State chunks handed over the way hosts' project readers hand them: a stream may deliver fewer
 // bytes than asked for on each read and still answer kResultOk.
 #include "tests/support/BundlePath.h"
+#include "tests/support/StreamStub.h"
 
 #include "tools/vst3host/PluginInstance.h"
 
@@ -23,37 +24,26 @@ using namespace Veltrane::Host;
 namespace {
 
 /** Reads out `bytes` at most `step` bytes a call, answering kResultOk even at the end. */
-class TricklingStream : public IBStream
+class TricklingStream : public StreamStub
 {
 public:
 	TricklingStream (StateChunk bytes, int32 step) : bytes (std::move (bytes)), step (step) {}
 
 	tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
 	{
-		const int32 left = static_cast<int32> (bytes.size () - position);
+		const auto left = static_cast<int32> (static_cast<int64> (bytes.size ()) - position);
 		const int32 delivered = std::max (0, std::min ({numBytes, step, left}));
 		if (delivered > 0)
 			std::memcpy (buffer, bytes.data () + position, static_cast<size_t> (delivered));
-		position += static_cast<size_t> (delivered);
+		position += delivered;
 		if (numBytesRead)
 			*numBytesRead = delivered;
 		return kResultOk;
 	}
-	tresult PLUGIN_API write (void*, int32, int32*) override { return kResultFalse; }
-	tresult PLUGIN_API seek (int64, int32, int64*) override { return kNotImplemented; }
-	tresult PLUGIN_API tell (int64* pos) override
-	{
-		*pos = static_cast<int64> (position);
-		return kResultOk;
-	}
-	tresult PLUGIN_API queryInterface (const TUID, void**) override { return kNoInterface; }
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
 
 private:
 	StateChunk bytes;
 	int32 step;
-	size_t position = 0;
 };
 
 // Every published slot away from its default, and the bypass on.

@@ -1,3 +1,5 @@
+#include "tests/support/StreamStub.h"
+
 #include "plugin/processor/PlugParamIds.h"
 #include "plugin/processor/PlugParamState.h"
 
@@ -77,35 +79,20 @@ PlugParamState presetRecord ()
 }
 
 /** An IBStream that takes at most `capacity` bytes, as a full disk would. */
-class LimitedStream : public IBStream
+class LimitedStream : public veltrane_test::StreamStub
 {
 public:
 	explicit LimitedStream (int32 capacity) : capacity (capacity) {}
-	tresult PLUGIN_API read (void*, int32, int32* numBytesRead) override
-	{
-		if (numBytesRead)
-			*numBytesRead = 0;
-		return kResultFalse;
-	}
 	tresult PLUGIN_API write (void*, int32 numBytes, int32* numBytesWritten) override
 	{
-		const int32 taken = std::min (numBytes, capacity - written);
-		written += taken;
+		const int32 taken = std::min (numBytes, capacity - written ());
+		position += taken;
 		if (numBytesWritten)
 			*numBytesWritten = taken;
 		return taken == numBytes ? kResultOk : kResultFalse;
 	}
-	tresult PLUGIN_API seek (int64, int32, int64*) override { return kNotImplemented; }
-	tresult PLUGIN_API tell (int64* pos) override
-	{
-		*pos = written;
-		return kResultOk;
-	}
-	tresult PLUGIN_API queryInterface (const TUID, void**) override { return kNoInterface; }
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
 
-	int32 written = 0;
+	int32 written () const { return static_cast<int32> (position); }
 
 private:
 	int32 capacity;
@@ -299,5 +286,5 @@ TEST (PlugParamState, WriteReportsAStreamThatTakesTooLittle)
 	}
 	LimitedStream roomy (kChunkSize);
 	EXPECT_EQ (state.writeState (&roomy), kResultOk);
-	EXPECT_EQ (roomy.written, kChunkSize);
+	EXPECT_EQ (roomy.written (), kChunkSize);
 }
