@@ -40,7 +40,7 @@ public:
 
 	// Writes the 2n terms of the product of the n-term sequences a and b to out (the last term is
 	// always 0), using 2n values of scratch. out must not overlap a, b or scratch. A power-of-two n
-	// above the schoolbook limit runs Karatsuba steps; any other n the schoolbook product.
+	// of 32 or more runs Karatsuba steps; any other n the schoolbook product.
 	static void karatsubaProduct (double* out, const double* a, const double* b, int32 n, double* scratch);
 	// The schoolbook product alone, for any n.
 	static void directProduct (double* out, const double* a, const double* b, int32 n);

@@ -591,7 +591,7 @@ ProductKernels::Width fastestWidth ()
 
 bool ProductKernels::splits (int32 n)
 {
-	return n > kSchoolbookLimit && (n & (n - 1)) == 0;
+	return n >= kLeafSplitLength && (n & (n - 1)) == 0;
 }
 
 ProductKernels::Width ProductKernels::widest ()

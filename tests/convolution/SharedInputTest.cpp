@@ -97,7 +97,7 @@ protected:
 	// Runs both pairs over the same input in the same calls; before each call, step (call, pair)
 	// may change either pair.
 	template <typename Step>
-	void expectSameOutputs (Step&& step, bool leaderCompared = true)
+	void expectSameOutputs (Step&& step, bool firstCompared = true)
 	{
 		const PairCase c = GetParam ();
 		Pair alone (c, false), shared (c, true);
@@ -118,7 +118,7 @@ protected:
 			shared.run (input, at, frames, actual);
 			at += static_cast<size_t> (frames);
 		}
-		for (int32 o = leaderCompared ? 0 : 1; o < 2; ++o)
+		for (int32 o = firstCompared ? 0 : 1; o < 2; ++o)
 			for (size_t i = 0; i < total; ++i)
 				ASSERT_TRUE (sameBits (actual[static_cast<size_t> (o)][i], expected[static_cast<size_t> (o)][i]))
 				    << "output " << o << ", sample " << i;
@@ -157,9 +157,9 @@ TEST_P (SharedInputTest, ASecondSetupSharesAgain)
 	});
 }
 
-// The follower relies on its leader's calls for its product: a bypassed leader goes on working,
-// so the follower's output is unchanged.
-TEST_P (SharedInputTest, ABypassedLeaderLeavesTheFollowerAsItWas)
+// The second of the pair finds its products made by the first one's calls: a bypassed first one
+// goes on working, so the second one's output is unchanged.
+TEST_P (SharedInputTest, ABypassedFirstLeavesTheSecondAsItWas)
 {
 	expectSameOutputs (
 	    [] (int32 call, Pair& pair) {
