@@ -1,180 +1,34 @@
-// The whole processor through its process call, as a host drives it: the built bundle loaded
-// through its module entry and factory, buses negotiated and activated, processing switched on,
-// and every call given the next block of a long signal, the parameter-change lists and a
-// process context.
+// One instance of the processor alone, driven through the built bundle as a host drives it (see
+// HostedProcessor), and the yardstick its cost is stated against.
 #include "DirectFir.h"
-
-#include "tools/vst3host/PluginInstance.h"
-#include "tools/vst3host/PluginModule.h"
-
-#include "plugin/processor/ImpulseTables.h"
-
-#include "public.sdk/source/vst/hosting/parameterchanges.h"
-#include "public.sdk/source/vst/hosting/processdata.h"
-
-#include "pluginterfaces/vst/ivstprocesscontext.h"
-#include "pluginterfaces/vst/vstspeaker.h"
+#include "HostedProcessor.h"
+#include "PairedCost.h"
+#include "Timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <random>
-#include <vector>
-
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using namespace Veltrane::Host;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The longest block product's period: every call position within it repeats each cycle.
-constexpr int32 kCycleFrames = *std::max_element (std::begin (kImpulseTableLengths), std::end (kImpulseTableLengths));
 // Cycles measured per burst profile; their median per position ignores the odd preempted call.
 constexpr benchmark::IterationCount kProfileCycles = 15;
 // Cycles measured per cost ratio; the ratio takes the median cycle of each side.
 constexpr benchmark::IterationCount kRatioCycles = 31;
 // The input runs through this much noise before it repeats, so no two calls see the same block.
 constexpr double kSignalSeconds = 4.0;
-
-double median (std::vector<double> values)
-{
-	const auto middle = values.begin () + static_cast<std::ptrdiff_t> (values.size () / 2);
-	std::nth_element (values.begin (), middle, values.end ());
-	return *middle;
-}
-
-// What one reading of the clock costs; taken off every timed interval, so that the figures do
-// not depend on how cheap the machine's clock source is.
-Clock::duration clockCost ()
-{
-	static const Clock::duration cost = [] {
-		std::vector<double> readings;
-		for (int k = 0; k < 1001; ++k)
-		{
-			const Clock::time_point first = Clock::now ();
-			readings.push_back (static_cast<double> ((Clock::now () - first).count ()));
-		}
-		return Clock::duration (static_cast<Clock::rep> (median (readings)));
-	}();
-	return cost;
-}
-
-template <typename Work>
-Clock::duration timed (Work&& work)
-{
-	const Clock::time_point start = Clock::now ();
-	work ();
-	const Clock::duration spent = Clock::now () - start;
-	benchmark::ClobberMemory ();
-	return std::max (spent - clockCost (), Clock::duration::zero ());
-}
-
-const PluginModule& bundle ()
-{
-	static const PluginModule module (VELTRANE_BUNDLE_PATH);
-	return module;
-}
-
-// One instance of the plug-in as a host holds it, stereo in and out, fed a long noise signal.
-class HostedProcessor
-{
-public:
-	HostedProcessor (double rate, int32 sampleSize, int32 block)
-	: instance (bundle ())
-	, inputChanges (1, 1)
-	, signal (2, std::vector<double> (static_cast<size_t> (rate * kSignalSeconds)))
-	{
-		std::mt19937 generator (7u);
-		std::uniform_real_distribution<double> uniform (-0.5, 0.5);
-		for (std::vector<double>& channel : signal)
-			for (double& x : channel)
-				x = uniform (generator);
-		IComponent& component = instance.getProcessor ().getComponent ();
-		IAudioProcessor& processor = instance.getProcessor ().getProcessor ();
-		SpeakerArrangement in = SpeakerArr::kStereo;
-		SpeakerArrangement out = SpeakerArr::kStereo;
-		ProcessSetup setup {kRealtime, sampleSize, block, rate};
-		ready = processor.setBusArrangements (&in, 1, &out, 1) == kResultTrue &&
-		        component.activateBus (kAudio, kInput, 0, true) == kResultOk &&
-		        component.activateBus (kAudio, kOutput, 0, true) == kResultOk &&
-		        processor.setupProcessing (setup) == kResultOk && component.setActive (true) == kResultOk &&
-		        data.prepare (component, block, sampleSize);
-		if (!ready)
-			return;
-		processor.setProcessing (true);
-		context.sampleRate = rate;
-		data.processMode = kRealtime;
-		data.inputParameterChanges = &inputChanges;
-		data.outputParameterChanges = &outputChanges;
-		data.processContext = &context;
-	}
-	~HostedProcessor ()
-	{
-		IAudioProcessor& processor = instance.getProcessor ().getProcessor ();
-		processor.setProcessing (false);
-		instance.getProcessor ().getComponent ().setActive (false);
-	}
-
-	bool isReady () const { return ready; }
-
-	// The next block of the signal through one process call; the time of the call alone.
-	Clock::duration timedCall ()
-	{
-		fillInput ();
-		const Clock::duration spent = timed ([this] { instance.getProcessor ().getProcessor ().process (data); });
-		inputChanges.clearQueue ();
-		outputChanges.clearQueue ();
-		context.projectTimeSamples += data.numSamples;
-		return spent;
-	}
-
-private:
-	void fillInput ()
-	{
-		const auto frames = static_cast<size_t> (data.numSamples);
-		if (position + frames > signal[0].size ())
-			position = 0;
-		for (int32 c = 0; c < 2; ++c)
-		{
-			const double* from = signal[static_cast<size_t> (c)].data () + position;
-			if (data.symbolicSampleSize == kSample32)
-				std::transform (from, from + frames, data.getChannel32 (kInput, 0, c),
-				                [] (double x) { return static_cast<float> (x); });
-			else
-				std::copy (from, from + frames, data.getChannel64 (kInput, 0, c));
-		}
-		data.inputs[0].silenceFlags = 0;
-		data.outputs[0].silenceFlags = 0;
-		position += frames;
-	}
-
-	PluginInstance instance;
-	HostProcessData data;
-	ParameterChanges inputChanges;
-	ParameterChanges outputChanges;
-	ProcessContext context {};
-	std::vector<std::vector<double>> signal;
-	size_t position {0};
-	bool ready {false};
-};
-
-struct Setting
-{
-	double rate;
-	int32 sampleSize;
-	int32 block;
-	double blockSeconds () const { return block / rate; }
-	// Calls per cycle of the longest block product.
-	int32 callsPerCycle () const { return std::max (kCycleFrames / block, 1); }
-};
+constexpr std::uint32_t kNoiseSeed = 7u;
 
 Setting settingOf (const benchmark::State& state)
 {
 	return {static_cast<double> (state.range (0)), static_cast<int32> (state.range (1)),
 	        static_cast<int32> (state.range (2))};
+}
+
+Noise longNoise (const Setting& setting)
+{
+	return {kNoiseSeed, static_cast<size_t> (setting.rate * kSignalSeconds)};
 }
 
 bool isReady (const HostedProcessor& processor, benchmark::State& state)
@@ -184,16 +38,11 @@ bool isReady (const HostedProcessor& processor, benchmark::State& state)
 	return processor.isReady ();
 }
 
-double seconds (Clock::duration d)
-{
-	return std::chrono::duration<double> (d).count ();
-}
-
 // Arguments: sample rate, sample size (kSample32 or kSample64), block size in frames.
 void wholeProcessor (benchmark::State& state)
 {
 	const Setting setting = settingOf (state);
-	HostedProcessor processor (setting.rate, setting.sampleSize, setting.block);
+	HostedProcessor processor (setting, longNoise (setting));
 	if (!isReady (processor, state))
 		return;
 	Clock::duration slowest {};
@@ -217,7 +66,7 @@ void wholeProcessor (benchmark::State& state)
 void burstProfile (benchmark::State& state)
 {
 	const Setting setting = settingOf (state);
-	HostedProcessor processor (setting.rate, setting.sampleSize, setting.block);
+	HostedProcessor processor (setting, longNoise (setting));
 	if (!isReady (processor, state))
 		return;
 	const auto positions = static_cast<size_t> (setting.callsPerCycle ());
@@ -254,41 +103,23 @@ void yardstick (benchmark::State& state)
 	                                  (static_cast<double> (state.iterations ()) * frames);
 }
 
-// The processor's cost per frame as a share of the yardstick's per sample, both timed in the same
-// run, call by call in turn, so that a change of clock or load weighs on both alike and each finds
-// the caches as the other left them, as plug-ins in a host do. One iteration is one cycle of
-// kCycleFrames, so every call position counts equally; each side's figure is its median cycle.
+// The processor's cost per frame as a share of the yardstick's per sample, paired call by call
+// (see PairedCost). One iteration is one cycle of kCycleFrames, so every call position counts
+// equally.
 void costRatio (benchmark::State& state)
 {
 	const Setting setting = settingOf (state);
-	HostedProcessor processor (setting.rate, setting.sampleSize, setting.block);
+	HostedProcessor processor (setting, longNoise (setting));
 	if (!isReady (processor, state))
 		return;
-	const auto frames = static_cast<size_t> (setting.block);
-	DirectFir fir (frames);
-	std::vector<double> in (frames, 0.25), out (frames);
-	std::vector<double> pluginCycles, firCycles;
+	PairedCost cost (static_cast<size_t> (setting.block));
 	for (auto _ : state)
 	{
-		Clock::duration plugin {};
-		Clock::duration filter {};
 		for (int32 call = 0; call < setting.callsPerCycle (); ++call)
-		{
-			plugin += processor.timedCall ();
-			filter += timed ([&] {
-				fir.process (in.data (), out.data (), frames);
-				benchmark::DoNotOptimize (out.data ());
-			});
-		}
-		pluginCycles.push_back (seconds (plugin));
-		firCycles.push_back (seconds (filter));
+			cost.add (processor.timedCall ());
+		cost.endCycle ();
 	}
-	const double framesPerCycle = static_cast<double> (setting.callsPerCycle ()) * setting.block;
-	const double pluginNs = median (pluginCycles) * 1e9 / framesPerCycle;
-	const double firNs = median (firCycles) * 1e9 / framesPerCycle;
-	state.counters["plugin_ns_per_frame"] = pluginNs;
-	state.counters["yardstick_ns_per_sample"] = firNs;
-	state.counters["ratio"] = pluginNs / firNs;
+	cost.report (state, static_cast<double> (setting.callsPerCycle ()) * setting.block);
 }
 
 BENCHMARK (yardstick)->Unit (benchmark::kMicrosecond);
