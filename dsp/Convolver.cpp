@@ -130,7 +130,7 @@ uint32 Convolver::getLatency () const
 int32 Convolver::setup ()
 {
 	for (ChannelInput& channel : channelInputs)
-		channel.input->join (channel.side, std::max (getBlockSize (), 1), getSampleRate ());
+		channel.input->join (channel.side, getBlockSize (), getSampleRate ());
 	setUp = true;
 	return DSPFunction::setup ();
 }

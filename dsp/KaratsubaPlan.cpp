@@ -137,12 +137,21 @@ struct KaratsubaPlan::NodeLevel
 	}
 };
 
+// Per level, its middle product goes to the side's scratch and its input's differences to the
+// shared room; the levels below take the room after them.
 int32 KaratsubaPlan::scratchLength (int32 n)
 {
-	// The top split's middle product, then that of every level above the nodes below it.
 	int32 length = n;
 	for (int32 m = n / 2; !runsWhole (m); m /= 2)
 		length += m;
+	return length;
+}
+
+int32 KaratsubaPlan::differenceLength (int32 n)
+{
+	int32 length = n / 2;
+	for (int32 m = n / 2; !runsWhole (m); m /= 2)
+		length += m / 2;
 	return length;
 }
 

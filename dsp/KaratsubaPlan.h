@@ -43,9 +43,11 @@ public:
 
 	// The scratch terms a side of an n-term product needs.
 	static int32 scratchLength (int32 n);
+	// The terms of the input's differences for an n-term product.
+	static int32 differenceLength (int32 n);
 
-	// Lays the steps out for count sides of the same length n, a power of two above the schoolbook
-	// limit, multiplying block (n terms); the input's differences go to differences (n terms).
+	// Lays the steps out for count sides of the same length n, a power of two that splits,
+	// multiplying block (n terms); the input's differences go to differences (differenceLength).
 	// Allocates; starts the low phase.
 	void bind (const Side* sides, int32 count, const double* block, double* differences);
 

@@ -41,7 +41,8 @@ void SharedInput::join (int32 side, int32 blockSize, double sampleRate)
 	leave (side);
 	// A ring holds the N finished samples ahead of its reads, and a side called after another
 	// also the samples that call finished.
-	const int32 lag = sideCount () > 1 ? std::max (blockSize, length) : 0;
+	const int32 call = blockSize > 0 ? blockSize : length;
+	const int32 lag = sideCount () > 1 ? call : 0;
 	if (!anyJoined () || (collected == 0 && length + lag + 1 > ringFrames))
 		allocate (lag, sampleRate);
 	Side& joining = sides[static_cast<size_t> (side)];
@@ -62,8 +63,9 @@ void SharedInput::allocate (int32 lag, double sampleRate)
 {
 	const auto n = static_cast<size_t> (length);
 	const size_t scratchTerms = spreads () ? static_cast<size_t> (KaratsubaPlan::scratchLength (length)) : 0;
-	const size_t differenceTerms = spreads () ? n : 0;
-	const size_t sideTerms = 2 * n + (n - 1) + scratchTerms;
+	const size_t differenceTerms = spreads () ? static_cast<size_t> (KaratsubaPlan::differenceLength (length)) : 0;
+	const size_t overlapTerms = static_cast<size_t> (overlapLength ());
+	const size_t sideTerms = 2 * n + overlapTerms + scratchTerms;
 	storage.assign (n + differenceTerms + sides.size () * sideTerms, 0.0);
 	// In the order the block loop reads them: the input, then each side's product and overlap.
 	double* next = storage.data ();
@@ -78,7 +80,7 @@ void SharedInput::allocate (int32 lag, double sampleRate)
 		Side& side = sides[s];
 		side.product = next;
 		side.overlap = next + 2 * n;
-		side.scratch = next + 2 * n + (n - 1);
+		side.scratch = side.overlap + overlapTerms;
 		next += sideTerms;
 		side.ring = std::make_unique<RingDelayLine> (1, ringFrames, 1, sampleRate);
 		// Placed before any write, so the first N reads return zeros.
@@ -173,9 +175,17 @@ void SharedInput::runShare ()
 		plan.runShare (fill, half);
 }
 
+// A spread product's upper half stays in place until the next block's rest phase, which starts
+// after the first half is written: only the terms the second half adds need keeping.
+int32 SharedInput::overlapLength () const
+{
+	return std::max (spreads () ? half - 1 : length - 1, 0);
+}
+
 // Writes a side's finished samples from ... to - 1 of the last complete block to its ring: the
-// overlap of the block before it plus the product, the last sample the product alone.
-void SharedInput::writeFinished (Side& side, int32 from, int32 to)
+// earlier block's upper terms (tail, indexed as the finished samples) plus the product, the last
+// sample the product alone.
+void SharedInput::writeFinished (Side& side, const double* tail, int32 from, int32 to)
 {
 	const int32 n = length;
 	const double* result = side.product;
@@ -185,13 +195,19 @@ void SharedInput::writeFinished (Side& side, int32 from, int32 to)
 	{
 		const int32 count = std::min (kFinishedChunk, to - k);
 		const int32 summed = std::max (std::min (count, n - 1 - k), 0);
-		FrameLoops::addFrames (finished, side.overlap + k, result + k, summed);
+		FrameLoops::addFrames (finished, tail + k, result + k, summed);
 		std::copy (result + k + summed, result + k + count, finished + summed);
 		side.ring->writeBlock (0, finished, count);
 		k += count;
 	}
-	if (to == n)
-		std::copy (result + n, result + 2 * n - 1, side.overlap);
+}
+
+// The upper terms from the product's term n + from on, which the next block's finished samples
+// from `from` on add.
+void SharedInput::keepOverlap (Side& side, int32 from)
+{
+	const double* upper = side.product + length + from;
+	std::copy (upper, upper + overlapLength (), side.overlap);
 }
 
 // The input block is complete: every side's first N / 2 finished samples go to its ring.
@@ -206,7 +222,7 @@ void SharedInput::completeBlock ()
 	secondHalfDue = true;
 	plan.runShare (1, 1);
 	for (Side& side : sides)
-		writeFinished (side, 0, half);
+		writeFinished (side, side.product + length, 0, half);
 	plan.startRest ();
 }
 
@@ -215,7 +231,10 @@ void SharedInput::completeSecondHalf ()
 	secondHalfDue = false;
 	plan.runShare (1, 1);
 	for (Side& side : sides)
-		writeFinished (side, half, length);
+	{
+		writeFinished (side, side.overlap - half, half, length);
+		keepOverlap (side, half);
+	}
 	plan.startLow ();
 }
 
@@ -225,7 +244,8 @@ void SharedInput::completeWholeProducts ()
 	for (Side& side : sides)
 	{
 		ProductKernels::schoolbook (side.product, side.response->terms (), block, length);
-		writeFinished (side, 0, length);
+		writeFinished (side, side.overlap, 0, length);
+		keepOverlap (side, 0);
 	}
 }
 

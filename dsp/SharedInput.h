@@ -21,8 +21,8 @@ using Steinberg::int64;
 //
 // Every side runs the same input from setup on. Whichever side's call first brings a sample
 // collects it and runs the products; a side called later for the same samples only reads its
-// output, which is up to a call ahead in its ring. A call brings at most the larger of the block
-// size and N frames.
+// output, which is up to a call ahead in its ring. The sides are called in turn with at most the
+// block size each, as a container's members are.
 //
 // The products are spread over the collection period, so that no single call computes one whole:
 // a_lo b_lo of the top split runs while the block's second half comes in, and the rest during
@@ -39,8 +39,9 @@ public:
 
 	int32 sideCount () const { return static_cast<int32> (sides.size ()); }
 
-	// A side's convolver is set up for calls of up to blockSize frames. The first side to join
-	// allocates and starts from silence; a side joins the others where they are. Allocates.
+	// A side's convolver is set up for calls of up to blockSize frames (N when it is not set).
+	// The first side to join allocates and starts from silence; a side joins the others where
+	// they are. Allocates.
 	void join (int32 side, int32 blockSize, double sampleRate);
 	// The buffers go when the last side leaves.
 	void leave (int32 side);
@@ -77,7 +78,9 @@ private:
 	void completeBlock ();
 	void completeSecondHalf ();
 	void completeWholeProducts ();
-	void writeFinished (Side& side, int32 from, int32 to);
+	int32 overlapLength () const;
+	void writeFinished (Side& side, const double* tail, int32 from, int32 to);
+	void keepOverlap (Side& side, int32 from);
 
 	int32 length;
 	int32 half;
