@@ -48,6 +48,8 @@ void SharedInput::join (int32 side, int32 blockSize, double sampleRate)
 	Side& joining = sides[static_cast<size_t> (side)];
 	joining.joined = true;
 	joining.position = collected;
+	// A side joining the others late reads on from the sample they collect next.
+	joining.tap = joining.ring->setTap (static_cast<int32> (finished - collected), 0, 1, 0, false);
 }
 
 void SharedInput::leave (int32 side)
@@ -89,6 +91,7 @@ void SharedInput::allocate (int32 lag, double sampleRate)
 		planSides[s] = {side.response.get (), side.product, side.scratch};
 	}
 	collected = 0;
+	finished = length;
 	fill = 0;
 	secondHalfDue = false;
 	if (spreads ())
@@ -223,6 +226,7 @@ void SharedInput::completeBlock ()
 	plan.runShare (1, 1);
 	for (Side& side : sides)
 		writeFinished (side, side.product + length, 0, half);
+	finished += half;
 	plan.startRest ();
 }
 
@@ -235,6 +239,7 @@ void SharedInput::completeSecondHalf ()
 		writeFinished (side, side.overlap - half, half, length);
 		keepOverlap (side, half);
 	}
+	finished += half;
 	plan.startLow ();
 }
 
@@ -247,6 +252,7 @@ void SharedInput::completeWholeProducts ()
 		writeFinished (side, side.overlap, 0, length);
 		keepOverlap (side, 0);
 	}
+	finished += length;
 }
 
 template void SharedInput::run<float> (int32, const float*, float*, int32);

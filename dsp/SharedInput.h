@@ -86,6 +86,8 @@ private:
 	int32 half;
 	// Samples collected since setup; the fill count of the block being collected.
 	int64 collected {0};
+	// Finished samples each ring has been given, the N zeros it starts with included.
+	int64 finished {0};
 	int32 fill {0};
 	// True from a completed block until its second half is written.
 	bool secondHalfDue {false};
