@@ -10,8 +10,8 @@ namespace DSPLib {
 
 namespace {
 
-// The largest padded length whose 2N-term buffers an int32 still counts.
-constexpr int32 kLargestPaddedLength = 1 << 29;
+// The largest padded length whose response tree an int32 still counts.
+constexpr int32 kLargestPaddedLength = KaratsubaTree::kLongest;
 
 // The next power of two at or above length; 0 when there is none in range.
 int32 padToPowerOfTwo (int32 length)

@@ -195,7 +195,7 @@ void KaratsubaPlan::bind (const Side* sides, int32 count, const double* block, d
 	for (int32 s = 0; s < sideCount; ++s)
 	{
 		const Side& side = sides[s];
-		top.sides[s] = {side.product, side.scratch, {side.response->tree (), n}, side.response->terms ()};
+		top.sides[s] = {side.product, side.scratch, {n, side.response->tree ()}, side.response->terms ()};
 	}
 	// The top split's sub-products in phases: a_lo b_lo, then the rest.
 	KaratsubaTree::run (top.low ());
@@ -235,7 +235,7 @@ void KaratsubaPlan::runNode (const Step& step) const
 	double differences[kNodeLength];
 	NodeLevel node {unit, evenTerms ? unit.evenSplits : unit.splits, sideCount, step.n, step.input, scratch, differences, {}};
 	for (int32 s = 0; s < sideCount; ++s)
-		node.sides[s] = {step.sides[s].out, {step.sides[s].tree, step.n}, step.sides[s].terms};
+		node.sides[s] = {step.sides[s].out, {step.n, step.sides[s].tree}, step.sides[s].terms};
 	KaratsubaTree::run (node);
 }
 

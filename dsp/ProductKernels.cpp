@@ -583,11 +583,6 @@ ProductKernels::Width fastestWidth ()
 
 } // namespace
 
-bool ProductKernels::splits (int32 n)
-{
-	return n >= kLeafSplitLength && (n & (n - 1)) == 0;
-}
-
 ProductKernels::Width ProductKernels::widest ()
 {
 	static const Width width = detectWidest ();

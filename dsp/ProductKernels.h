@@ -40,7 +40,7 @@ public:
 
 	// True when a product of n terms takes a Karatsuba step: a power of two of kLeafSplitLength
 	// terms or more.
-	static bool splits (int32 n);
+	static constexpr bool splits (int32 n) { return n >= kLeafSplitLength && (n & (n - 1)) == 0; }
 
 	// out[0 ... 2n - 1] = a * b by the schoolbook rule: out starts at 0 and, for i = 0 ... n - 1
 	// in turn, out[i + k] = b[k] * a[i] + out[i + k]. Exact to those loops for finite terms.

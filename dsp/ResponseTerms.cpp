@@ -94,7 +94,7 @@ ResponseTerms::ResponseTerms (std::vector<double> padded) : values (std::move (p
 	for (int32 k = 1; k < n; k += 2)
 		evenTerms = evenTerms && values[static_cast<size_t> (k)] == 0.0;
 	differences.assign (static_cast<size_t> (KaratsubaTree::size (n, true)), 0.0);
-	KaratsubaTree::run (TreeLevel {values.data (), {differences.data (), n}, true});
+	KaratsubaTree::run (TreeLevel {values.data (), {n, differences.data ()}, true});
 }
 
 } // namespace DSPLib
