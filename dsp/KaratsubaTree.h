@@ -55,10 +55,10 @@ public:
 	}
 
 	// The tree of an n-term product at `at`; Term is double while it is built, const double after.
-	template <typename Term>
 	// The length first: in a level's side, between its out and the tree's terms, it keeps the
 	// compiler from copying the two pointers as one wide move, whose load would wait for the two
 	// narrow stores that wrote them.
+	template <typename Term>
 	struct Node
 	{
 		int32 n;
