@@ -1,6 +1,6 @@
 #include "dsp/Convolver.h"
 
-#include "dsp/FrameLoops.h"
+#include "dsp/KaratsubaTree.h"
 #include "dsp/ProductKernels.h"
 
 #include <algorithm>
@@ -10,11 +10,8 @@ namespace DSPLib {
 
 namespace {
 
-// Finished samples go to the ring in chunks of this many, summed on the stack.
-constexpr int32 kFinishedChunk = 256;
-
-// The largest padded length whose 2N-term buffers an int32 still counts.
-constexpr int32 kLargestPaddedLength = 1 << 29;
+// The largest padded length whose response tree an int32 still counts.
+constexpr int32 kLargestPaddedLength = KaratsubaTree::kLongest;
 
 // The next power of two at or above length; 0 when there is none in range.
 int32 padToPowerOfTwo (int32 length)
@@ -27,6 +24,33 @@ int32 padToPowerOfTwo (int32 length)
 	return n;
 }
 
+// A product of n terms on caller's buffers: the differences of a and b in place in out, the
+// middle product in scratch, below it the room of the levels beneath.
+struct ScratchLevel
+{
+	double* out;
+	const double* a;
+	const double* b;
+	int32 n;
+	double* scratch;
+
+	int32 half () const { return n / 2; }
+	// Only a power of two halves exactly at every level; any other n would lose terms.
+	bool whole () const { return !ProductKernels::splits (n) || !scratch; }
+	void runWhole () const { ProductKernels::schoolbook (out, a, b, n); }
+	void differences () const
+	{
+		ProductKernels::differences (out, a + half (), a, half ());
+		ProductKernels::differences (out + half (), b, b + half (), half ());
+	}
+	// (a_hi - a_lo)(b_lo - b_hi), then a_lo b_lo and a_hi b_hi in place of the differences.
+	ScratchLevel middle () const { return {scratch, out, out + half (), half (), scratch + n}; }
+	ScratchLevel low () const { return {out, a, b, half (), scratch + n}; }
+	ScratchLevel high () const { return {out + n, a + half (), b + half (), half (), scratch + n}; }
+	// The middle term a_lo b_hi + a_hi b_lo = a_lo b_lo + a_hi b_hi + (a_hi - a_lo)(b_lo - b_hi), at offset h.
+	void combine () const { ProductKernels::combine (out, scratch, n); }
+};
+
 } // namespace
 
 Convolver::Convolver (int32 id, int32 channels) : DSPFunction (id, channels, channels)
@@ -35,66 +59,29 @@ Convolver::Convolver (int32 id, int32 channels) : DSPFunction (id, channels, cha
 
 Convolver::~Convolver ()
 {
-	unlinkFollower ();
-	leaveLeader ();
-	if (follower)
-		follower->leader = nullptr;
-	if (leader)
-		leader->follower = nullptr;
-}
-
-void Convolver::shareInput (Convolver& other)
-{
-	if (&other == this || leader || follower || other.leader || other.follower)
-		return;
-	follower = &other;
-	other.leader = this;
-	keepRunningWhileBypassed ();
-	other.keepRunningWhileBypassed ();
-	linkFollower ();
-}
-
-bool Convolver::canShareWith (const Convolver& other) const
-{
-	return channelCount () == 1 && other.channelCount () == 1 && paddedLength == other.paddedLength && spreads ();
-}
-
-void Convolver::linkFollower ()
-{
-	if (!follower || !ring || !follower->ring || !canShareWith (*follower))
-		return;
-	follower->plans[0].bindAlongside (plans[0], follower->product->getBuffers64 ()[0],
-	                                  follower->scratch->getBuffers64 ()[0]);
-	plans[0].lead (&follower->plans[0]);
-	follower->led = true;
-}
-
-void Convolver::unlinkFollower ()
-{
-	if (!follower || !follower->led)
-		return;
-	plans[0].lead (nullptr);
-	follower->led = false;
-	follower->bindOwnPlan (0);
-}
-
-void Convolver::leaveLeader ()
-{
-	if (leader && led)
-		leader->plans[0].lead (nullptr);
-	led = false;
-}
-
-void Convolver::bindOwnPlan (int32 channel)
-{
-	const auto c = static_cast<size_t> (channel);
-	plans[c].bind (product->getBuffers64 ()[c], scratch->getBuffers64 ()[c], split->getBuffers64 ()[c],
-	               inputBlock->getBuffers64 ()[c]);
+	leaveInputs ();
 }
 
 int32 Convolver::channelCount () const
 {
 	return std::max (getNumInputs (), 0);
+}
+
+void Convolver::shareInput (Convolver& other)
+{
+	if (&other == this || setUp || other.setUp || channelCount () != 1 || other.channelCount () != 1 ||
+	    paddedLength == 0 || paddedLength != other.paddedLength)
+		return;
+	auto pair = std::make_shared<SharedInput> (
+	    std::vector<std::shared_ptr<const ResponseTerms>> {responses[0], other.responses[0]});
+	runOn (pair, 0);
+	other.runOn (pair, 1);
+}
+
+void Convolver::runOn (std::shared_ptr<SharedInput> input, int32 side)
+{
+	channelInputs[0] = {std::move (input), side};
+	keepRunningWhileBypassed ();
 }
 
 void Convolver::setImpulseResponse (const double* const* channelResponses, int32 length, const double* gains)
@@ -120,17 +107,18 @@ void Convolver::storeResponses (Source&& channelSource, int32 length, const doub
 	if (n == 0 || setUp)
 		return;
 	paddedLength = n;
-	responses.resize (static_cast<size_t> (channelCount ()));
-	plans.resize (responses.size ());
-	for (int32 c = 0; c < channelCount (); ++c)
+	const auto channels = static_cast<size_t> (channelCount ());
+	responses.resize (channels);
+	channelInputs.resize (channels);
+	for (size_t c = 0; c < channels; ++c)
 	{
-		std::vector<double>& response = responses[static_cast<size_t> (c)];
-		response.assign (static_cast<size_t> (n), 0.0);
-		const double* source = channelSource (c);
+		std::vector<double> padded (static_cast<size_t> (n), 0.0);
+		const double* source = channelSource (static_cast<int32> (c));
 		const double gain = gains ? gains[c] : 1.0;
 		for (int32 k = 0; source && k < length; ++k)
-			response[static_cast<size_t> (k)] = gain * source[k];
-		plans[static_cast<size_t> (c)].setResponse (response.data (), n);
+			padded[static_cast<size_t> (k)] = gain * source[k];
+		responses[c] = ResponseTerms::share (std::move (padded));
+		channelInputs[c] = {std::make_shared<SharedInput> (std::vector<std::shared_ptr<const ResponseTerms>> {responses[c]}), 0};
 	}
 }
 
@@ -141,73 +129,29 @@ uint32 Convolver::getLatency () const
 
 int32 Convolver::setup ()
 {
-	unlinkFollower ();
-	leaveLeader ();
-	releaseBuffers ();
-	const int32 channels = channelCount ();
-	const int32 n = paddedLength;
-	if (n > 0 && channels > 0)
-	{
-		scratch = Steinberg::owned (new Cable (channels, 2 * n, 1));
-		overlap = Steinberg::owned (new Cable (channels, n - 1, 1));
-		inputBlock = Steinberg::owned (new Cable (channels, n, 1));
-		product = Steinberg::owned (new Cable (channels, 2 * n, 1));
-		split = Steinberg::owned (new Cable (channels, std::max (n / 2, 1), 1));
-		// A follower's leader writes its finished samples up to a call ahead of its reads.
-		const int32 ahead = leader ? n : 0;
-		ring = std::make_unique<RingDelayLine> (channels, std::max (getBlockSize (), n) + ahead + 1, getSampleSize (),
-		                                        getSampleRate ());
-		taps.assign (static_cast<size_t> (channels), nullptr);
-		fillCounts.assign (static_cast<size_t> (channels), 0);
-		secondHalfDue.assign (static_cast<size_t> (channels), 0);
-		// Placed before any write, so the first N reads return zeros.
-		for (int32 c = 0; c < channels; ++c)
-		{
-			taps[static_cast<size_t> (c)] = ring->setTap (n, c, 1, 0, false);
-			bindOwnPlan (c);
-		}
-	}
+	for (ChannelInput& channel : channelInputs)
+		channel.input->join (channel.side, getBlockSize (), getSampleRate ());
 	setUp = true;
-	if (leader)
-		leader->linkFollower ();
-	linkFollower ();
 	return DSPFunction::setup ();
 }
 
 int32 Convolver::teardown ()
 {
-	unlinkFollower ();
-	leaveLeader ();
-	releaseBuffers ();
+	leaveInputs ();
 	setUp = false;
 	return DSPFunction::teardown ();
 }
 
-void Convolver::releaseBuffers ()
+void Convolver::leaveInputs ()
 {
-	scratch = nullptr;
-	overlap = nullptr;
-	inputBlock = nullptr;
-	product = nullptr;
-	split = nullptr;
-	taps.clear ();
-	ring.reset ();
-	fillCounts.clear ();
-	secondHalfDue.clear ();
+	for (ChannelInput& channel : channelInputs)
+		channel.input->leave (channel.side);
 }
 
-// Keeps the fill counts and taps, so block boundaries stay where they were. A product being
-// spread runs on: every operand it has left is in the zeroed buffers, so it finishes as zeros,
-// which is what the cleared ring holds.
 int32 Convolver::reset ()
 {
-	for (Cable* cable : {scratch.get (), overlap.get (), inputBlock.get (), product.get (), split.get ()})
-	{
-		if (cable)
-			cable->clear ();
-	}
-	if (ring)
-		ring->clear ();
+	for (ChannelInput& channel : channelInputs)
+		channel.input->reset ();
 	return DSPFunction::reset ();
 }
 
@@ -231,162 +175,19 @@ void Convolver::render (Sample** inputs, Sample** outputs, int32 frames)
 		Sample* out = outputs[c];
 		if (!out)
 			continue;
-		if (!ring || !inputs[c])
+		const auto ch = static_cast<size_t> (c);
+		if (!setUp || ch >= channelInputs.size () || !inputs[c])
 			std::fill (out, out + frames, Sample (0));
 		else
-			renderChannel (c, inputs[c], out, frames);
+			channelInputs[ch].input->run (channelInputs[ch].side, inputs[c], out, frames);
 	}
-}
-
-bool Convolver::spreads () const
-{
-	return ProductKernels::splits (paddedLength);
-}
-
-// The fill count at which the channel's next completion step is due.
-int32 Convolver::nextEvent (int32 channel) const
-{
-	const int32 fill = fillCounts[static_cast<size_t> (channel)];
-	const int32 half = paddedLength / 2;
-	return spreads () && fill < half ? half : paddedLength;
-}
-
-template <typename Sample>
-void Convolver::renderChannel (int32 channel, const Sample* input, Sample* output, int32 frames)
-{
-	const auto ch = static_cast<size_t> (channel);
-	int32& fill = fillCounts[ch];
-	double* block = inputBlock->getBuffers64 ()[ch];
-	DelayTap& tap = *taps[ch];
-	for (int32 j = 0; j < frames;)
-	{
-		if (fill == paddedLength)
-			completeBlock (channel);
-		else if (fill == paddedLength / 2 && secondHalfDue[ch])
-			completeSecondHalf (channel);
-		// Up to the next completion step nothing is written to the ring.
-		const int32 count = std::min (frames - j, nextEvent (channel) - fill);
-		std::transform (input + j, input + j + count, block + fill, [] (Sample x) { return static_cast<double> (x); });
-		ring->readBlock (tap, output + j, count);
-		fill += count;
-		j += count;
-		runShare (channel);
-	}
-}
-
-// The low phase spreads over the block's second half, the rest over the next block's first half.
-void Convolver::runShare (int32 channel)
-{
-	if (!spreads () || led)
-		return;
-	const auto ch = static_cast<size_t> (channel);
-	const int32 fill = fillCounts[ch];
-	const int32 half = paddedLength / 2;
-	KaratsubaPlan& plan = plans[ch];
-	if (plan.getPhase () == KaratsubaPlan::kLow)
-	{
-		if (fill > half)
-			plan.runShare (fill - half, half);
-	}
-	else
-		plan.runShare (fill, half);
-}
-
-// Writes the finished samples from ... to - 1 of the last complete block to the ring: the
-// overlap of the block before it plus the product, the last sample the product alone.
-void Convolver::writeFinished (int32 channel, int32 from, int32 to)
-{
-	const auto ch = static_cast<size_t> (channel);
-	const int32 n = paddedLength;
-	const double* result = product->getBuffers64 ()[ch];
-	const double* tail = overlap->getBuffers64 ()[ch];
-	// The product's own terms stay as they are: the combine still reads them.
-	double finished[kFinishedChunk];
-	for (int32 k = from; k < to;)
-	{
-		const int32 count = std::min (kFinishedChunk, to - k);
-		const int32 summed = std::max (std::min (count, n - 1 - k), 0);
-		FrameLoops::addFrames (finished, tail + k, result + k, summed);
-		std::copy (result + k + summed, result + k + count, finished + summed);
-		ring->writeBlock (channel, finished, count);
-		k += count;
-	}
-	if (to == n)
-		std::copy (result + n, result + 2 * n - 1, overlap->getBuffers64 ()[ch]);
-}
-
-// The input block is complete: its first N / 2 finished samples go to the ring, and the tap is
-// re-placed so that the next reads return the block's finished samples in order.
-void Convolver::completeBlock (int32 channel)
-{
-	const auto ch = static_cast<size_t> (channel);
-	if (!spreads ())
-	{
-		completeWholeProduct (channel);
-		return;
-	}
-	fillCounts[ch] = 0;
-	secondHalfDue[ch] = 1;
-	// A follower's finished samples are already in its ring, in order behind those its tap reads.
-	if (led)
-		return;
-	const int32 half = paddedLength / 2;
-	KaratsubaPlan& plan = plans[ch];
-	plan.runShare (1, 1);
-	writeFinished (channel, 0, half);
-	if (follower && follower->led)
-		follower->writeFinished (0, 0, half);
-	ring->setTap (half, channel, 1, 0, false);
-	plan.startRest ();
-}
-
-// The follower's second half is written with the leader's, before the leader's next product
-// overwrites the follower's.
-void Convolver::completeSecondHalf (int32 channel)
-{
-	const auto ch = static_cast<size_t> (channel);
-	secondHalfDue[ch] = 0;
-	if (led)
-		return;
-	KaratsubaPlan& plan = plans[ch];
-	plan.runShare (1, 1);
-	writeFinished (channel, paddedLength / 2, paddedLength);
-	if (follower && follower->led)
-		follower->writeFinished (0, paddedLength / 2, paddedLength);
-	plan.startLow ();
-}
-
-// Below the first split the product is small enough to run whole on the first sample.
-void Convolver::completeWholeProduct (int32 channel)
-{
-	const auto ch = static_cast<size_t> (channel);
-	const int32 n = paddedLength;
-	karatsubaProduct (product->getBuffers64 ()[ch], responses[ch].data (), inputBlock->getBuffers64 ()[ch], n,
-	                  scratch->getBuffers64 ()[ch]);
-	writeFinished (channel, 0, n);
-	ring->setTap (n, channel, 1, 0, false);
-	fillCounts[ch] = 0;
 }
 
 void Convolver::karatsubaProduct (double* out, const double* a, const double* b, int32 n, double* scratch)
 {
 	if (n < 1 || !out || !a || !b)
 		return;
-	// Only a power of two halves exactly at every level; any other n would lose terms.
-	if (!ProductKernels::splits (n) || !scratch)
-	{
-		directProduct (out, a, b, n);
-		return;
-	}
-	const int32 h = n / 2;
-	ProductKernels::differences (out, a + h, a, h);
-	ProductKernels::differences (out + h, b, b + h, h);
-	// (a_hi - a_lo)(b_lo - b_hi), then a_lo b_lo and a_hi b_hi in place of the differences.
-	karatsubaProduct (scratch, out, out + h, h, scratch + n);
-	karatsubaProduct (out, a, b, h, scratch + n);
-	karatsubaProduct (out + n, a + h, b + h, h, scratch + n);
-	// The middle term a_lo b_hi + a_hi b_lo = a_lo b_lo + a_hi b_hi + (a_hi - a_lo)(b_lo - b_hi), at offset h.
-	ProductKernels::combine (out, scratch, n);
+	KaratsubaTree::run (ScratchLevel {out, a, b, n, scratch});
 }
 
 void Convolver::directProduct (double* out, const double* a, const double* b, int32 n)

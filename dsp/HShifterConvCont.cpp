@@ -72,10 +72,8 @@ HShifterConvCont::HShifterConvCont (int32 id, int32 channels) : DSPFunction (id,
 	addParameter (kFreqModParam, u"FreqMod",
 	              DSPParameter::kIgnoreUnforced | DSPParameter::kLinkable | DSPParameter::kPerInput, 0.0);
 	convolver = Steinberg::owned (new Convolver (0, channels));
-	responses.assign (static_cast<size_t> (channelCount ()), hilbertTable ());
-	std::vector<const double*> channelResponses;
-	for (const HilbertTable& response : responses)
-		channelResponses.push_back (response.data ());
+	// Every channel's response is the one table; the convolver keeps its terms, shared.
+	const std::vector<const double*> channelResponses (static_cast<size_t> (channelCount ()), hilbertTable ().data ());
 	if (!channelResponses.empty ())
 		convolver->setImpulseResponse (channelResponses.data (), kHilbertTaps);
 	// Its direct path and Hilbert filter would otherwise restart from silence.

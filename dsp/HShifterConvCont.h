@@ -49,7 +49,7 @@ public:
 	int32 process64 (double** inputs, double** outputs, int32 frames) override;
 
 	// The Hilbert filter: 2 / (pi m) under a 100 dB Dolph-Chebyshev window at odd distances m
-	// from the centre tap, 0 at even ones. Computed once per process.
+	// from the centre tap, 0 at even ones. Computed once per loaded module, at its first use.
 	static const HilbertTable& hilbertTable ();
 
 	// Moves a phase counter valid for lastShift to the one for shift that gives the same phase,
@@ -73,7 +73,6 @@ private:
 	std::unique_ptr<RingDelayLine> ring;
 	std::vector<DelayTap*> taps;
 	Steinberg::IPtr<Convolver> convolver;
-	std::vector<HilbertTable> responses;
 	std::vector<int64> counters;
 	std::vector<double> lastShifts;
 	double angularStep {0.0};

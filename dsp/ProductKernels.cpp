@@ -98,7 +98,8 @@ __attribute__ ((always_inline)) inline void addRow128 (Quarter128& sums, const d
 	addTerm128<first, i, 1> (sums, ai, b);
 	addTerm128<first, i, 2> (sums, ai, b);
 	addTerm128<first, i, 3> (sums, ai, b);
-	// The next row's term of a after this row's sums, as for the wider units.
+	// The next row's term of a after this row's sums, as for the wider units: without this the
+	// split takes 140 instead of 108 ns (leafSplit, width 0).
 	asm ("" : "+x"(sums.v[0]), "+x"(sums.v[1]), "+x"(sums.v[2]), "+x"(sums.v[3]), "+r"(a));
 }
 
@@ -129,7 +130,9 @@ void leafBaseline (double* out, const double* a, const double* b)
 }
 
 // --- AVX-512: a leaf's b in two registers; every window of b is cut from them, so the sums read
-// no memory but a's terms.
+// no memory but a's terms. A single split is no faster than on AVX2 (70 against 73 ns, leafSplit),
+// but a pair cuts each window once for both: 138 against 154 ns, and the decorrelation pair runs
+// pairs.
 
 // Eight terms from offset `by` of the sixteen in low and high, as valignq cuts them.
 template <int32 by>
@@ -190,7 +193,8 @@ __attribute__ ((target ("avx512f"), always_inline)) inline void addRow512 (Sums5
 	addTerm512<i, 2> (sums, ai, lo, hi);
 	addTerm512<i, 3> (sums, ai, lo, hi);
 	// The next row's terms of a are loaded after this row's sums: loaded all at once, the terms
-	// would leave too few registers for the sums and windows.
+	// would leave too few registers for the sums and windows (a pair of splits takes 141 to 146
+	// instead of 129 to 134 ns, leafSplit width 2).
 	for (int32 l = 0; l < count; ++l)
 		asm ("" : "+v"(sums[l].v[0]), "+v"(sums[l].v[1]), "+v"(sums[l].v[2]), "+v"(sums[l].v[3]), "+r"(a[l]));
 }
@@ -217,16 +221,6 @@ __attribute__ ((target ("avx512f"))) void leafAvx512 (double* out, const double*
 		_mm512_storeu_pd (out + 8 * k, sums[0].v[k]);
 }
 
-// Makes the compiler cut the next leaves' windows from low and high only after the last leaves'
-// sums are done; it would otherwise cut every leaf's windows first and spill them.
-template <int32 count>
-__attribute__ ((target ("avx512f"), always_inline)) inline void after512 (const Sums512 (&done)[count], __m512d& low,
-                                                                         __m512d& high)
-{
-	for (int32 l = 0; l < count; ++l)
-		asm ("" : "+v"(low), "+v"(high) : "v"(done[l].v[0]), "v"(done[l].v[1]), "v"(done[l].v[2]), "v"(done[l].v[3]));
-}
-
 // `count` splits of one b, each whole in registers: the differences of a and b, the three
 // leaves and the combine, whose terms never leave them. The windows of b serve every split.
 // The splits are read field by field where they lie: a copy would load two fields at once, and
@@ -251,16 +245,11 @@ __attribute__ ((target ("avx512f"), always_inline)) inline void leafSplits512 (
 		for (int32 k = 0; k < kLeaf; k += 8)
 			_mm512_store_pd (differences[l] + k, _mm512_sub_pd (_mm512_loadu_pd (a + kLeaf + k), _mm512_loadu_pd (a + k)));
 		differenceTerms[l] = differences[l];
-		// Hidden from the compiler, which would otherwise cut each term out of the registers it
-		// stored, at a shuffle each.
-		asm ("" : "+r"(differenceTerms[l]) : : "memory");
 	}
 	constexpr auto rows = leafRows<stride> ();
 	Sums512 middle[count], low[count], high[count];
 	leaves512 (middle, differenceTerms, _mm512_sub_pd (lowLo, highLo), _mm512_sub_pd (lowHi, highHi), rows);
-	after512 (middle, lowLo, lowHi);
 	leaves512 (low, lowTerms, lowLo, lowHi, rows);
-	after512 (low, highLo, highHi);
 	leaves512 (high, highTerms, highLo, highHi, rows);
 	for (int32 l = 0; l < count; ++l)
 	{
@@ -355,7 +344,8 @@ __attribute__ ((target ("avx2"), always_inline)) inline void addRow256 (Half256&
 	addTerm256<first, i, 1> (sums, ai, b);
 	addTerm256<first, i, 2> (sums, ai, b);
 	addTerm256<first, i, 3> (sums, ai, b);
-	// As for AVX-512: the next row's term of a after this row's sums.
+	// As for AVX-512: the next row's term of a after this row's sums (without it a split takes
+	// 77 to 103 instead of 69 to 70 ns, leafSplit width 1).
 	asm ("" : "+x"(sums.v[0]), "+x"(sums.v[1]), "+x"(sums.v[2]), "+x"(sums.v[3]), "+r"(a));
 }
 
@@ -556,7 +546,8 @@ size_t runnable (ProductKernels::Width width)
 
 // The unit that runs the leaf splits, which hold nearly all of a block product's arithmetic,
 // fastest: each unit's best of several rounds, the rounds taking the units in turn so that a
-// change of clock weighs on all alike.
+// change of clock weighs on all alike. Timed in pairs of one input, as two convolvers sharing
+// their input run them.
 ProductKernels::Width fastestWidth ()
 {
 	constexpr int32 rounds = 9;
@@ -568,7 +559,10 @@ ProductKernels::Width fastestWidth ()
 		a[k] = 1.0 / (k + 3);
 		b[k] = 1.0 - 1.0 / (k + 2);
 	}
+	double otherOut[2 * length];
 	const ProductKernels::LeafSplit split {out, a, b};
+	// A second response of the same input; its terms do not matter to the time.
+	const ProductKernels::LeafSplit other {otherOut, b, b};
 	using Clock = std::chrono::steady_clock;
 	const auto units = static_cast<size_t> (ProductKernels::widest ()) + 1;
 	std::array<Clock::duration, ProductKernels::kAvx512 + 1> best;
@@ -579,7 +573,7 @@ ProductKernels::Width fastestWidth ()
 		{
 			const Clock::time_point start = Clock::now ();
 			for (int32 k = 0; k < splitsPerRound; ++k)
-				kUnits[unit].splits.single (split);
+				kUnits[unit].splits.pair (split, other);
 			best[unit] = std::min (best[unit], Clock::now () - start);
 		}
 	}
@@ -588,11 +582,6 @@ ProductKernels::Width fastestWidth ()
 }
 
 } // namespace
-
-bool ProductKernels::splits (int32 n)
-{
-	return n > kSchoolbookLimit && (n & (n - 1)) == 0;
-}
 
 ProductKernels::Width ProductKernels::widest ()
 {

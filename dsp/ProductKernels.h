@@ -14,12 +14,10 @@ using Steinberg::int32;
 class ProductKernels
 {
 public:
-	// Below this many terms the schoolbook product beats another level of recursion.
-	static constexpr int32 kSchoolbookLimit = 29;
-
-	// The leaf length of every power-of-two block product above the schoolbook limit.
+	// The leaf length of every power-of-two block product that takes a Karatsuba step: below 32
+	// terms (16 or fewer, for a power of two) the schoolbook product beats another step.
 	static constexpr int32 kLeafLength = 16;
-	// The length of a split into leaves.
+	// The length of a split into leaves, the shortest product that takes a step.
 	static constexpr int32 kLeafSplitLength = 2 * kLeafLength;
 
 	// One Karatsuba step on kLeafSplitLength terms: out (2 x kLeafSplitLength terms) = a * b. The
@@ -40,8 +38,9 @@ public:
 		kAvx512 = 2,
 	};
 
-	// True when a product of n terms takes a Karatsuba step: a power of two above the limit.
-	static bool splits (int32 n);
+	// True when a product of n terms takes a Karatsuba step: a power of two of kLeafSplitLength
+	// terms or more.
+	static constexpr bool splits (int32 n) { return n >= kLeafSplitLength && (n & (n - 1)) == 0; }
 
 	// out[0 ... 2n - 1] = a * b by the schoolbook rule: out starts at 0 and, for i = 0 ... n - 1
 	// in turn, out[i + k] = b[k] * a[i] + out[i + k]. Exact to those loops for finite terms.

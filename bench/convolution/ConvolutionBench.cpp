@@ -1,4 +1,5 @@
 #include "dsp/Convolver.h"
+#include "dsp/DSPAlgo.h"
 #include "dsp/HShifterConvCont.h"
 #include "dsp/ProductKernels.h"
 
@@ -125,6 +126,84 @@ void convolverBlock (benchmark::State& state)
 	runBlock (state, *convolver);
 }
 
+// The decorrelation stage's shape: two convolvers of one input side by side, sharing their input
+// side (shared 1) or each on its own (shared 0). Items are the samples of the input.
+void convolverPair (benchmark::State& state)
+{
+	const auto length = static_cast<int32> (state.range (0));
+	Steinberg::IPtr<DSPAlgo> pair = Steinberg::owned (new DSPAlgo (0, 1, 2, kParallelTopology));
+	auto* first = static_cast<Convolver*> (pair->addFunction (new Convolver (1, 1)));
+	auto* second = static_cast<Convolver*> (pair->addFunction (new Convolver (2, 1)));
+	const std::vector<double> a = noise (static_cast<size_t> (length), 4u), b = noise (static_cast<size_t> (length), 5u);
+	first->setImpulseResponse (a.data (), length);
+	second->setImpulseResponse (b.data (), length);
+	if (state.range (1) != 0)
+		first->shareInput (*second);
+	pair->setSampleRate (kRate);
+	pair->setBlockSize (kHostBlock);
+	pair->setSampleSize (1);
+	if (pair->setup () != 0)
+	{
+		state.SkipWithError ("setup failed");
+		return;
+	}
+	std::vector<double> in = noise (kHostBlock, 3u), outA (kHostBlock), outB (kHostBlock);
+	double* inputs[] = {in.data ()};
+	double* outputs[] = {outA.data (), outB.data ()};
+	for (auto _ : state)
+	{
+		pair->process64 (inputs, outputs, kHostBlock);
+		benchmark::DoNotOptimize (outA.data ());
+		benchmark::DoNotOptimize (outB.data ());
+		benchmark::ClobberMemory ();
+	}
+	pair->teardown ();
+	countSamples (state, kHostBlock);
+}
+
+// Many decorrelation pairs, each with its own input, run round-robin on blocks of 128 as a host
+// runs its tracks' effects: each call finds the caches as the other pairs left them. Items are the
+// samples of one pair's input, so the time per item is per pair.
+void pairSession (benchmark::State& state)
+{
+	constexpr int32 block = 128;
+	const auto length = static_cast<int32> (state.range (0));
+	const auto count = static_cast<size_t> (state.range (1));
+	const std::vector<double> a = noise (static_cast<size_t> (length), 4u), b = noise (static_cast<size_t> (length), 5u);
+	std::vector<Steinberg::IPtr<DSPAlgo>> pairs;
+	for (size_t p = 0; p < count; ++p)
+	{
+		Steinberg::IPtr<DSPAlgo> pair = Steinberg::owned (new DSPAlgo (0, 1, 2, kParallelTopology));
+		auto* first = static_cast<Convolver*> (pair->addFunction (new Convolver (1, 1)));
+		auto* second = static_cast<Convolver*> (pair->addFunction (new Convolver (2, 1)));
+		first->setImpulseResponse (a.data (), length);
+		second->setImpulseResponse (b.data (), length);
+		first->shareInput (*second);
+		pair->setSampleRate (kRate);
+		pair->setBlockSize (block);
+		pair->setSampleSize (1);
+		pair->setup ();
+		pairs.push_back (pair);
+	}
+	std::vector<std::vector<double>> inputs;
+	for (size_t p = 0; p < count; ++p)
+		inputs.push_back (noise (block, static_cast<unsigned> (10 + p)));
+	std::vector<double> outA (block), outB (block);
+	double* outputs[] = {outA.data (), outB.data ()};
+	for (auto _ : state)
+	{
+		for (size_t p = 0; p < count; ++p)
+		{
+			double* in[] = {inputs[p].data ()};
+			pairs[p]->process64 (in, outputs, block);
+		}
+		benchmark::ClobberMemory ();
+	}
+	for (auto& pair : pairs)
+		pair->teardown ();
+	state.SetItemsProcessed (state.iterations () * static_cast<int64_t> (count) * block);
+}
+
 void shifterBlock (benchmark::State& state)
 {
 	Steinberg::IPtr<HShifterConvCont> shifter = Steinberg::owned (new HShifterConvCont (0, 1));
@@ -137,6 +216,8 @@ void shifterBlock (benchmark::State& state)
 BENCHMARK (karatsubaProduct)->RangeMultiplier (2)->Range (512, 4096);
 BENCHMARK (directProduct)->RangeMultiplier (2)->Range (512, 4096);
 BENCHMARK (convolverBlock)->RangeMultiplier (2)->Range (512, 4096);
+BENCHMARK (convolverPair)->ArgNames ({"length", "shared"})->ArgsProduct ({{1024, 4096}, {0, 1}});
+BENCHMARK (pairSession)->ArgNames ({"length", "pairs"})->ArgsProduct ({{1024, 4096}, {1, 16, 64}});
 BENCHMARK (shifterBlock);
 BENCHMARK (leafSplit)
     ->ArgNames ({"width", "splits"})

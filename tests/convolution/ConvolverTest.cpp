@@ -1,9 +1,12 @@
 #include "tests/support/GraphHarness.h"
 #include "tests/support/Measure.h"
+#include "tests/support/Signals.h"
 
 #include "dsp/Convolver.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace veltrane_test;
 
@@ -237,6 +240,44 @@ TEST (Convolver, ResetForgetsTheInputBeforeIt)
 		const std::vector<double> out = rig.harness.run ({after})[0];
 		expectDelayedBy (out, convolve (after, response), 64, sampleSize == 0 ? 1e-5 : 1e-12);
 	}
+}
+
+} // namespace
+
+namespace {
+
+// Convolvers of one response share its terms; what one of them does must not reach another: one
+// reset, torn down and gone while the other runs leaves the other's output as that of a
+// convolver that never had company.
+TEST (Convolver, ConvolversOfOneResponseLeaveEachOtherAlone)
+{
+	const std::vector<double> response = whiteNoise (1000, 21u);
+	const Signal input {whiteNoise (6000, 22u)};
+	ConvolverRig alone (response);
+	ASSERT_EQ (alone.harness.setup (), 0);
+	const Signal expected = alone.harness.run (input);
+
+	ConvolverRig watched (response);
+	ASSERT_EQ (watched.harness.setup (), 0);
+	auto company = std::make_unique<ConvolverRig> (response);
+	ASSERT_EQ (company->harness.setup (), 0);
+	Signal actual {{}};
+	for (size_t at = 0; at < input[0].size (); at += 1000)
+	{
+		const Signal piece {std::vector<double> (input[0].begin () + static_cast<std::ptrdiff_t> (at),
+		                                         input[0].begin () + static_cast<std::ptrdiff_t> (at + 1000))};
+		if (company)
+			company->harness.run ({whiteNoise (1000, 23u + static_cast<unsigned> (at))});
+		if (at == 2000)
+			company->harness.graph ().reset ();
+		if (at == 3000)
+			company.reset ();
+		const Signal out = watched.harness.run (piece);
+		actual[0].insert (actual[0].end (), out[0].begin (), out[0].end ());
+	}
+	ASSERT_EQ (actual[0].size (), expected[0].size ());
+	for (size_t t = 0; t < expected[0].size (); ++t)
+		ASSERT_TRUE (sameBits (actual[0][t], expected[0][t])) << "sample " << t;
 }
 
 } // namespace

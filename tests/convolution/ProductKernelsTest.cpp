@@ -68,6 +68,13 @@ std::vector<double> awkwardTerms (int32 n, unsigned seed)
 
 class KernelWidthTest : public ::testing::TestWithParam<ProductKernels::Width>
 {
+protected:
+	// A unit this processor lacks would run the widest it has under its name.
+	void SetUp () override
+	{
+		if (GetParam () > ProductKernels::widest ())
+			GTEST_SKIP () << "this processor lacks the vector unit under test";
+	}
 };
 
 TEST_P (KernelWidthTest, SchoolbookHasTheScalarLoopsBits)
@@ -181,7 +188,6 @@ std::string widthName (const ::testing::TestParamInfo<ProductKernels::Width>& in
 	return "Avx512";
 }
 
-// Units the processor lacks run on the widest it has, so every row is safe to run.
 INSTANTIATE_TEST_SUITE_P (Widths, KernelWidthTest,
                           ::testing::Values (ProductKernels::kBaseline, ProductKernels::kAvx2, ProductKernels::kAvx512),
                           widthName);

@@ -97,7 +97,7 @@ protected:
 	// Runs both pairs over the same input in the same calls; before each call, step (call, pair)
 	// may change either pair.
 	template <typename Step>
-	void expectSameOutputs (Step&& step, bool leaderCompared = true)
+	void expectSameOutputs (Step&& step, bool firstCompared = true)
 	{
 		const PairCase c = GetParam ();
 		Pair alone (c, false), shared (c, true);
@@ -118,7 +118,7 @@ protected:
 			shared.run (input, at, frames, actual);
 			at += static_cast<size_t> (frames);
 		}
-		for (int32 o = leaderCompared ? 0 : 1; o < 2; ++o)
+		for (int32 o = firstCompared ? 0 : 1; o < 2; ++o)
 			for (size_t i = 0; i < total; ++i)
 				ASSERT_TRUE (sameBits (actual[static_cast<size_t> (o)][i], expected[static_cast<size_t> (o)][i]))
 				    << "output " << o << ", sample " << i;
@@ -157,9 +157,9 @@ TEST_P (SharedInputTest, ASecondSetupSharesAgain)
 	});
 }
 
-// The follower relies on its leader's calls for its product: a bypassed leader goes on working,
-// so the follower's output is unchanged.
-TEST_P (SharedInputTest, ABypassedLeaderLeavesTheFollowerAsItWas)
+// The second of the pair finds its products made by the first one's calls: a bypassed first one
+// goes on working, so the second one's output is unchanged.
+TEST_P (SharedInputTest, ABypassedFirstLeavesTheSecondAsItWas)
 {
 	expectSameOutputs (
 	    [] (int32 call, Pair& pair) {
@@ -167,6 +167,54 @@ TEST_P (SharedInputTest, ABypassedLeaderLeavesTheFollowerAsItWas)
 			    pair.first->setBypassImmediately (call == 20);
 	    },
 	    false);
+}
+
+// Outside a container either side may be called first for a block of samples: the one that comes
+// first runs the products for both, the other only reads. The order changes from call to call.
+TEST_P (SharedInputTest, EitherSideMayBeCalledFirst)
+{
+	const PairCase c = GetParam ();
+	const std::vector<double> a = whiteNoise (static_cast<size_t> (c.length), 3u), b = whiteNoise (static_cast<size_t> (c.length), 4u);
+	const auto make = [&c] (const std::vector<double>& response) {
+		IPtr<Convolver> convolver = owned (new Convolver (1, 1));
+		convolver->setImpulseResponse (response.data (), c.length);
+		convolver->setSampleRate (48000.0);
+		convolver->setBlockSize (c.blockSize);
+		convolver->setSampleSize (1);
+		return convolver;
+	};
+	IPtr<Convolver> aloneA = make (a), aloneB = make (b), pairA = make (a), pairB = make (b);
+	pairA->shareInput (*pairB);
+	for (Convolver* convolver : {aloneA.get (), aloneB.get (), pairA.get (), pairB.get ()})
+		ASSERT_EQ (convolver->setup (), 0);
+
+	const std::vector<double> input = whiteNoise (static_cast<size_t> (5 * c.length + 700), 7u);
+	std::mt19937 generator (8u);
+	std::uniform_int_distribution<int32> size (1, std::min (c.call, c.blockSize));
+	std::vector<double> expected (static_cast<size_t> (c.blockSize)), actual (expected.size ());
+	for (size_t at = 0, call = 0; at < input.size (); ++call)
+	{
+		const int32 frames = std::min (size (generator), static_cast<int32> (input.size () - at));
+		std::vector<double> samples (input.begin () + static_cast<std::ptrdiff_t> (at),
+		                             input.begin () + static_cast<std::ptrdiff_t> (at) + frames);
+		double* in[] = {samples.data ()};
+		for (int32 side = 0; side < 2; ++side)
+		{
+			// The pair's side that goes first alternates with the calls.
+			Convolver* paired = (side == static_cast<int32> (call % 2)) ? pairA.get () : pairB.get ();
+			Convolver* alone = paired == pairA.get () ? aloneA.get () : aloneB.get ();
+			double* outExpected[] = {expected.data ()};
+			double* outActual[] = {actual.data ()};
+			alone->process64 (in, outExpected, frames);
+			paired->process64 (in, outActual, frames);
+			for (int32 i = 0; i < frames; ++i)
+				ASSERT_TRUE (sameBits (actual[static_cast<size_t> (i)], expected[static_cast<size_t> (i)]))
+				    << "call " << call << ", sample " << at + static_cast<size_t> (i);
+		}
+		at += static_cast<size_t> (frames);
+	}
+	for (Convolver* convolver : {aloneA.get (), aloneB.get (), pairA.get (), pairB.get ()})
+		convolver->teardown ();
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SharedInputTest,
