@@ -75,18 +75,25 @@ int32 DSPFunction::setup ()
 	}
 	fader.prepare (sampleRate);
 	if (keepsRunning)
-		bypassedCable = Steinberg::owned (new Cable (numOutputs, blockSize, sampleSize));
+		scratchForMembers ()->reserve (numOutputs, blockSize, sampleSize);
 	return 0;
+}
+
+BypassScratch* DSPFunction::scratchForMembers ()
+{
+	if (!bypassScratch)
+		bypassScratch = Steinberg::owned (new BypassScratch);
+	return bypassScratch;
 }
 
 float** DSPFunction::bypassedOutputs (float**, int32 frames) const
 {
-	return bypassedCable && frames <= bypassedCable->getFrames () ? bypassedCable->getBuffers32 () : nullptr;
+	return keepsRunning && bypassScratch ? bypassScratch->buffers32 (frames) : nullptr;
 }
 
 double** DSPFunction::bypassedOutputs (double**, int32 frames) const
 {
-	return bypassedCable && frames <= bypassedCable->getFrames () ? bypassedCable->getBuffers64 () : nullptr;
+	return keepsRunning && bypassScratch ? bypassScratch->buffers64 (frames) : nullptr;
 }
 
 int32 DSPFunction::reset ()

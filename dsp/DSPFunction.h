@@ -3,6 +3,7 @@
 #include "dsp/ActiveLinks.h"
 #include "dsp/BlockPieces.h"
 #include "dsp/BypassFader.h"
+#include "dsp/BypassScratch.h"
 #include "dsp/Cable.h"
 #include "dsp/ParameterKeys.h"
 #include "dsp/ParameterLink.h"
@@ -92,6 +93,10 @@ public:
 		});
 	}
 
+	// The scratch this block's work goes into while bypassed, shared with the graph that holds it;
+	// takes effect at the next setup.
+	void shareBypassScratch (BypassScratch* scratch) { bypassScratch = scratch; }
+
 	int32 getId () const { return id; }
 	double getSampleRate () const { return sampleRate; }
 	bool isContainer () const { return container; }
@@ -119,6 +124,8 @@ protected:
 	// fade back in blends in the signal the block would have carried, and the end of a fade-out
 	// resets nothing.
 	void keepRunningWhileBypassed () { keepsRunning = true; }
+	// The scratch to hand to the blocks this one holds, made here when no graph handed one down.
+	BypassScratch* scratchForMembers ();
 
 	// What every overriding process call runs: the block sequence of runPiece around work, for
 	// the whole call or, when it is longer than the block size, for pieces of at most that size.
@@ -192,7 +199,7 @@ private:
 	LastCall lastCall;
 	bool clearOutputs {false};
 	bool keepsRunning {false};
-	Steinberg::IPtr<Cable> bypassedCable;
+	Steinberg::IPtr<BypassScratch> bypassScratch;
 	ActiveLinks links;
 	BlockPieces pieces;
 };
