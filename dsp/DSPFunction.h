@@ -187,7 +187,6 @@ private:
 	int32 sampleSize {1};
 	int32 kind {kEffectKind};
 	bool container {false};
-	ParameterList parameters;
 	// "Mix" and "Bypass", read at every piece and by every link at every sample.
 	DSPParameter* mixParameter {nullptr};
 	DSPParameter* bypassParameter {nullptr};
@@ -202,6 +201,8 @@ private:
 	Steinberg::IPtr<BypassScratch> bypassScratch;
 	ActiveLinks links;
 	BlockPieces pieces;
+	// Last: its table of small keys is large, and the fields above are what every call reads.
+	ParameterList parameters;
 };
 
 // The block sequence: base part, early return while bypassed and not fading (after the work
