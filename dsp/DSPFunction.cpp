@@ -40,6 +40,12 @@ void DSPFunction::resolveSharedParameters ()
 {
 	mixParameter = parameters.find (getParameterKey (kMixParamNo, 0));
 	bypassParameter = parameters.find (getParameterKey (kBypassParamNo, 0));
+	noteBypass ();
+}
+
+void DSPFunction::noteBypass ()
+{
+	bypassed = bypassParameter && isSet (bypassParameter->getPlainValue ());
 }
 
 DSPFunction::~DSPFunction ()
@@ -175,6 +181,7 @@ void DSPFunction::storeValue (DSPParameter& found, bool setBase, bool force, dou
 		setGroupMembers (found, setBase, force, value);
 	else
 		found.setValue (setBase, force, value);
+	noteBypass ();
 }
 
 // "Bypass" and "Mix" steer the block sequence by the value as passed, before any clamping: every

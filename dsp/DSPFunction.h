@@ -116,7 +116,7 @@ protected:
 	uint32 getOwnLatency () const { return latency; }
 	uint32 getOwnTail () const { return tail; }
 	// "Bypass" is set; it never glides, so reading it moves nothing.
-	bool isBypassed () const { return bypassParameter && isSet (bypassParameter->getPlainValue ()); }
+	bool isBypassed () const { return bypassed; }
 	// Neither 0 nor NaN.
 	static bool isSet (double v) { return !(v == 0.0 || std::isnan (v)); }
 	// For blocks that would otherwise come back from a bypass with a silent or stale history
@@ -175,6 +175,7 @@ private:
 	// setParameter past its lookup.
 	void setFound (DSPParameter& found, int32 paramNo, bool setBase, bool force, double value);
 	void storeValue (DSPParameter& found, bool setBase, bool force, double value);
+	void noteBypass ();
 	void steerBaseStages (int32 paramNo, double value);
 
 	// First, so that a bad channel count throws before anything is sized from it.
@@ -192,6 +193,8 @@ private:
 	DSPParameter* bypassParameter {nullptr};
 	bool linked {false};
 	bool mixActive {false};
+	// "Bypass" as its parameter holds it, renewed at every store, so that a call reads no parameter for it.
+	bool bypassed {false};
 	uint32 latency {0};
 	uint32 tail {0};
 	BypassFader fader;
