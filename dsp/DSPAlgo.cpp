@@ -273,6 +273,7 @@ void DSPAlgo::configureMember (Block& member)
 	member.setSampleRate (getSampleRate ());
 	member.setBlockSize (getBlockSize ());
 	member.setSampleSize (getSampleSize ());
+	member.shareBypassScratch (scratchForMembers ());
 }
 
 template <typename Block>

@@ -40,6 +40,12 @@ void DSPFunction::resolveSharedParameters ()
 {
 	mixParameter = parameters.find (getParameterKey (kMixParamNo, 0));
 	bypassParameter = parameters.find (getParameterKey (kBypassParamNo, 0));
+	noteBypass ();
+}
+
+void DSPFunction::noteBypass ()
+{
+	bypassed = bypassParameter && isSet (bypassParameter->getPlainValue ());
 }
 
 DSPFunction::~DSPFunction ()
@@ -75,18 +81,25 @@ int32 DSPFunction::setup ()
 	}
 	fader.prepare (sampleRate);
 	if (keepsRunning)
-		bypassedCable = Steinberg::owned (new Cable (numOutputs, blockSize, sampleSize));
+		scratchForMembers ()->reserve (numOutputs, blockSize, sampleSize);
 	return 0;
+}
+
+BypassScratch* DSPFunction::scratchForMembers ()
+{
+	if (!bypassScratch)
+		bypassScratch = Steinberg::owned (new BypassScratch);
+	return bypassScratch;
 }
 
 float** DSPFunction::bypassedOutputs (float**, int32 frames) const
 {
-	return bypassedCable && frames <= bypassedCable->getFrames () ? bypassedCable->getBuffers32 () : nullptr;
+	return keepsRunning && bypassScratch ? bypassScratch->buffers32 (frames) : nullptr;
 }
 
 double** DSPFunction::bypassedOutputs (double**, int32 frames) const
 {
-	return bypassedCable && frames <= bypassedCable->getFrames () ? bypassedCable->getBuffers64 () : nullptr;
+	return keepsRunning && bypassScratch ? bypassScratch->buffers64 (frames) : nullptr;
 }
 
 int32 DSPFunction::reset ()
@@ -168,6 +181,7 @@ void DSPFunction::storeValue (DSPParameter& found, bool setBase, bool force, dou
 		setGroupMembers (found, setBase, force, value);
 	else
 		found.setValue (setBase, force, value);
+	noteBypass ();
 }
 
 // "Bypass" and "Mix" steer the block sequence by the value as passed, before any clamping: every

@@ -3,6 +3,7 @@
 #include "dsp/ActiveLinks.h"
 #include "dsp/BlockPieces.h"
 #include "dsp/BypassFader.h"
+#include "dsp/BypassScratch.h"
 #include "dsp/Cable.h"
 #include "dsp/ParameterKeys.h"
 #include "dsp/ParameterLink.h"
@@ -92,6 +93,10 @@ public:
 		});
 	}
 
+	// The scratch this block's work goes into while bypassed, shared with the graph that holds it;
+	// takes effect at the next setup.
+	void shareBypassScratch (BypassScratch* scratch) { bypassScratch = scratch; }
+
 	int32 getId () const { return id; }
 	double getSampleRate () const { return sampleRate; }
 	bool isContainer () const { return container; }
@@ -111,7 +116,7 @@ protected:
 	uint32 getOwnLatency () const { return latency; }
 	uint32 getOwnTail () const { return tail; }
 	// "Bypass" is set; it never glides, so reading it moves nothing.
-	bool isBypassed () const { return bypassParameter && isSet (bypassParameter->getPlainValue ()); }
+	bool isBypassed () const { return bypassed; }
 	// Neither 0 nor NaN.
 	static bool isSet (double v) { return !(v == 0.0 || std::isnan (v)); }
 	// For blocks that would otherwise come back from a bypass with a silent or stale history
@@ -119,6 +124,8 @@ protected:
 	// fade back in blends in the signal the block would have carried, and the end of a fade-out
 	// resets nothing.
 	void keepRunningWhileBypassed () { keepsRunning = true; }
+	// The scratch to hand to the blocks this one holds, made here when no graph handed one down.
+	BypassScratch* scratchForMembers ();
 
 	// What every overriding process call runs: the block sequence of runPiece around work, for
 	// the whole call or, when it is longer than the block size, for pieces of at most that size.
@@ -168,6 +175,7 @@ private:
 	// setParameter past its lookup.
 	void setFound (DSPParameter& found, int32 paramNo, bool setBase, bool force, double value);
 	void storeValue (DSPParameter& found, bool setBase, bool force, double value);
+	void noteBypass ();
 	void steerBaseStages (int32 paramNo, double value);
 
 	// First, so that a bad channel count throws before anything is sized from it.
@@ -180,21 +188,24 @@ private:
 	int32 sampleSize {1};
 	int32 kind {kEffectKind};
 	bool container {false};
-	ParameterList parameters;
 	// "Mix" and "Bypass", read at every piece and by every link at every sample.
 	DSPParameter* mixParameter {nullptr};
 	DSPParameter* bypassParameter {nullptr};
 	bool linked {false};
 	bool mixActive {false};
+	// "Bypass" as its parameter holds it, renewed at every store, so that a call reads no parameter for it.
+	bool bypassed {false};
 	uint32 latency {0};
 	uint32 tail {0};
 	BypassFader fader;
 	LastCall lastCall;
 	bool clearOutputs {false};
 	bool keepsRunning {false};
-	Steinberg::IPtr<Cable> bypassedCable;
+	Steinberg::IPtr<BypassScratch> bypassScratch;
 	ActiveLinks links;
 	BlockPieces pieces;
+	// Last: its table of small keys is large, and the fields above are what every call reads.
+	ParameterList parameters;
 };
 
 // The block sequence: base part, early return while bypassed and not fading (after the work

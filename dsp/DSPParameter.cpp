@@ -17,12 +17,12 @@ constexpr double kSettleFloor = 1e-12;
 }
 
 DSPParameter::DSPParameter (uint32 key, const char16* newName, int32 flags, double defaultValue)
-: key (key)
-, value (defaultValue)
-, baseValue (defaultValue)
+: value (defaultValue)
 , flags (flags)
 , minimum (-DBL_MAX)
 , maximum (DBL_MAX)
+, baseValue (defaultValue)
+, key (key)
 {
 	if (newName)
 	{

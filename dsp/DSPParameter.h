@@ -97,26 +97,28 @@ private:
 	}
 	void settleOnTarget ();
 
-	uint32 key;
-	uint32 baseKey {0};
-	char16 name[kMaxNameLength + 1] {};
+	// What a read looks at, on the first cache line with the object's header: blocks read their
+	// parameters at every call, many at every sample, and the name is never read while processing.
 	double value;
-	double baseValue;
-	double sampleRate {44100.0};
+	double smootherState {0.0};
 	int32 flags;
+	int32 smoothingMode {1};
 	std::unique_ptr<ParameterLink> link;
 	bool follower {false};
-	int32 smoothingMode {1};
-	double minimum;
-	double maximum;
-	int32 groupId {0};
-	double smoothingTimeMs {5.0};
-	double coefficientA {0.0};
-	double coefficientX {0.0};
-	double smootherState {0.0};
 	bool smootherPrepared {false};
 	// True when the coefficients keep a glide that reached its target there.
 	bool settledStaysPut {false};
+	double minimum;
+	double maximum;
+	double coefficientA {0.0};
+	double coefficientX {0.0};
+	double baseValue;
+	uint32 key;
+	uint32 baseKey {0};
+	int32 groupId {0};
+	double sampleRate {44100.0};
+	double smoothingTimeMs {5.0};
+	char16 name[kMaxNameLength + 1] {};
 };
 
 } // namespace DSPLib

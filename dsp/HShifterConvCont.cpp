@@ -102,6 +102,7 @@ int32 HShifterConvCont::setup ()
 	convolver->setSampleRate (getSampleRate ());
 	convolver->setBlockSize (getBlockSize ());
 	convolver->setSampleSize (getSampleSize ());
+	convolver->shareBypassScratch (scratchForMembers ());
 	if (convolver->isSetUp ())
 		convolver->teardown ();
 	const int32 status = convolver->setup ();
