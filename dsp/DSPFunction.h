@@ -126,6 +126,12 @@ protected:
 	void keepRunningWhileBypassed () { keepsRunning = true; }
 	// The scratch to hand to the blocks this one holds, made here when no graph handed one down.
 	BypassScratch* scratchForMembers ();
+	// True when outputs is the scratch of a block running while bypassed: nobody reads them.
+	template <typename Sample>
+	bool isUnheard (Sample** outputs) const
+	{
+		return outputs && outputs == bypassedOutputs (outputs, 0);
+	}
 
 	// What every overriding process call runs: the block sequence of runPiece around work, for
 	// the whole call or, when it is longer than the block size, for pieces of at most that size.

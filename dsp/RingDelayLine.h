@@ -2,6 +2,7 @@
 
 #include "dsp/DelayTap.h"
 #include "dsp/FrameLoops.h"
+#include "dsp/SampleBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,6 +56,8 @@ public:
 	void writeBlock (int32 channel, const Sample* values, int32 count);
 	template <typename Sample>
 	void readBlock (DelayTap& tap, Sample* values, int32 count);
+	// The effect of readBlock on the tap, for a reader that does not need the samples.
+	void skipBlock (DelayTap& tap, int32 count);
 	// True while a read at the tap returns the sample at its delay alone: no fade runs or starts.
 	bool readsSettled (const DelayTap& tap) const { return !tap.crossfade || (!tap.fading && tap.delay == tap.currentDelay); }
 	// The index of the frame delay frames from the channel's write position.
@@ -89,7 +92,7 @@ private:
 	double fadeStep;
 	bool cleared {true};
 	// Channel-major: channel c's frames are samples[c * frames ... c * frames + frames - 1].
-	std::vector<double> samples;
+	SampleBuffer<double> samples;
 	std::vector<int32> writePositions;
 	// Row-major: the tap of (row, channel) is taps[row * channels + channel].
 	std::vector<DelayTap> taps;
@@ -295,6 +298,24 @@ inline void RingDelayLine::readBlock (DelayTap& tap, Sample* values, int32 count
 		tap.readPosition = movedDown (tap.readPosition, run);
 	}
 	// A settled crossfading tap's second position sits at the same delay and moves with it.
+	if (tap.crossfade)
+		tap.secondPosition = movedDown (tap.secondPosition, count % frames);
+	else
+		tap.currentDelay = tap.delay;
+	tap.hasBeenRead = true;
+}
+
+inline void RingDelayLine::skipBlock (DelayTap& tap, int32 count)
+{
+	if (count <= 0)
+		return;
+	if (!isPlacedHere (tap) || !readsSettled (tap) || tap.moveDown != 1)
+	{
+		for (int32 k = 0; k < count; ++k)
+			readTap (tap);
+		return;
+	}
+	tap.readPosition = movedDown (tap.readPosition, count % frames);
 	if (tap.crossfade)
 		tap.secondPosition = movedDown (tap.secondPosition, count % frames);
 	else
