@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/PooledObject.h"
+
 #include "dsp/ActiveLinks.h"
 #include "dsp/BlockPieces.h"
 #include "dsp/BypassFader.h"
@@ -32,7 +34,7 @@ constexpr int32 kMixParamNo = 1000001;
 // runPiece is the one place a process call's sequence runs; its parts live in their owners:
 // the key scheme in ParameterKeys, the crossfade in BypassFader, the links a piece applies in
 // ActiveLinks, the cutting of long calls in BlockPieces.
-class DSPFunction : public Steinberg::FObject
+class DSPFunction : public Steinberg::FObject, public PooledObject
 {
 public:
 	DSPFunction (int32 id, int32 numInputs, int32 numOutputs);

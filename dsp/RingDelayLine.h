@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/PooledObject.h"
+
 #include "dsp/DelayTap.h"
 #include "dsp/FrameLoops.h"
 #include "dsp/SampleBuffer.h"
@@ -32,7 +34,7 @@ using Steinberg::int32;
 // the latest request: the heard signal never jumps, and a stream of requests is followed with a
 // lag of at most about one fade. A tap's placements before its first read take their delay at
 // once, so a tap starts at its delay without fading in from delay 0.
-class RingDelayLine
+class RingDelayLine : public PooledObject
 {
 public:
 	RingDelayLine (int32 channels, int32 frames, int32 sampleSize, double sampleRate);
