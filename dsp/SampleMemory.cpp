@@ -31,20 +31,10 @@ size_t roundedUp (size_t bytes)
 }
 
 // Buffers are handed out in order and never reused within a chunk; a chunk goes back to the
-// system when the last of its buffers is released and it is no longer the one being filled.
+// system when the last of its buffers is released.
 class ChunkPool
 {
 public:
-	// A module unloaded with no buffer left unmaps what it kept.
-	~ChunkPool ()
-	{
-		for (const auto& entry : chunks)
-		{
-			if (entry.second.live == 0)
-				munmap (entry.second.base, kChunkBytes);
-		}
-	}
-
 	void* allocate (size_t bytes)
 	{
 		const std::lock_guard<std::mutex> lock (mutex);
@@ -64,8 +54,10 @@ public:
 		if (found == chunks.end ())
 			return false;
 		Chunk& chunk = found->second;
-		if (--chunk.live == 0 && &chunk != current)
+		if (--chunk.live == 0)
 		{
+			if (&chunk == current)
+				current = nullptr;
 			munmap (chunk.base, kChunkBytes);
 			chunks.erase (found);
 		}
@@ -82,11 +74,6 @@ private:
 
 	Chunk* newChunk ()
 	{
-		if (current && current->live == 0)
-		{
-			current->used = 0;
-			return current;
-		}
 		void* base = mapAligned ();
 		Chunk& chunk = chunks[reinterpret_cast<uintptr_t> (base)];
 		chunk = {base, 0, 0};
@@ -116,10 +103,12 @@ private:
 	Chunk* current {nullptr};
 };
 
+// Never destroyed: a buffer released while the module's statics go must still find it. With no
+// buffer left it holds no chunk.
 ChunkPool& pool ()
 {
-	static ChunkPool instance;
-	return instance;
+	static ChunkPool* instance = new ChunkPool;
+	return *instance;
 }
 
 } // namespace
