@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/PooledObject.h"
+
 #include "base/source/fobject.h"
 
 #include <cstddef>
@@ -11,7 +13,7 @@ using Steinberg::int32;
 
 // A multi-channel sample buffer (channels x frames) of float32 or float64 samples,
 // chosen by the VST3 symbolic sample size: 0 is float32, anything else float64.
-class Cable : public Steinberg::FObject
+class Cable : public Steinberg::FObject, public PooledObject
 {
 public:
 	Cable (int32 channels, int32 frames, int32 sampleSize);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/PooledObject.h"
+
 #include "dsp/ActiveLinks.h"
 #include "dsp/BlockPieces.h"
 #include "dsp/BypassFader.h"
@@ -32,7 +34,7 @@ constexpr int32 kMixParamNo = 1000001;
 // runPiece is the one place a process call's sequence runs; its parts live in their owners:
 // the key scheme in ParameterKeys, the crossfade in BypassFader, the links a piece applies in
 // ActiveLinks, the cutting of long calls in BlockPieces.
-class DSPFunction : public Steinberg::FObject
+class DSPFunction : public Steinberg::FObject, public PooledObject
 {
 public:
 	DSPFunction (int32 id, int32 numInputs, int32 numOutputs);
@@ -126,6 +128,12 @@ protected:
 	void keepRunningWhileBypassed () { keepsRunning = true; }
 	// The scratch to hand to the blocks this one holds, made here when no graph handed one down.
 	BypassScratch* scratchForMembers ();
+	// True when outputs is the scratch of a block running while bypassed: nobody reads them.
+	template <typename Sample>
+	bool isUnheard (Sample** outputs) const
+	{
+		return outputs && outputs == bypassedOutputs (outputs, 0);
+	}
 
 	// What every overriding process call runs: the block sequence of runPiece around work, for
 	// the whole call or, when it is longer than the block size, for pieces of at most that size.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/PooledObject.h"
+
 #include "base/source/fobject.h"
 #include "pluginterfaces/base/ftypes.h"
 
@@ -18,7 +20,7 @@ class ParameterLink;
 
 // One numeric parameter of a processing block: key, name, value and base value, range,
 // behaviour flags, an optional modulation link and one-pole smoothing.
-class DSPParameter : public Steinberg::FObject
+class DSPParameter : public Steinberg::FObject, public PooledObject
 {
 public:
 	enum Flags : int32

@@ -28,7 +28,7 @@ RingDelayLine::RingDelayLine (int32 numChannels, int32 numFrames, int32 sampleSi
 , sampleSize (sampleSize)
 , rows (std::max (numRows, 0))
 , fadeStep (fadeStepFor (sampleRate))
-, samples (static_cast<size_t> (channels) * static_cast<size_t> (frames), 0.0)
+, samples (static_cast<size_t> (channels) * static_cast<size_t> (frames))
 , writePositions (static_cast<size_t> (channels), 0)
 , taps (static_cast<size_t> (rows) * static_cast<size_t> (channels))
 {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dsp/PooledObject.h"
+
 #include "dsp/DelayTap.h"
 #include "dsp/FrameLoops.h"
+#include "dsp/SampleBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,7 +34,7 @@ using Steinberg::int32;
 // the latest request: the heard signal never jumps, and a stream of requests is followed with a
 // lag of at most about one fade. A tap's placements before its first read take their delay at
 // once, so a tap starts at its delay without fading in from delay 0.
-class RingDelayLine
+class RingDelayLine : public PooledObject
 {
 public:
 	RingDelayLine (int32 channels, int32 frames, int32 sampleSize, double sampleRate);
@@ -55,6 +58,8 @@ public:
 	void writeBlock (int32 channel, const Sample* values, int32 count);
 	template <typename Sample>
 	void readBlock (DelayTap& tap, Sample* values, int32 count);
+	// The effect of readBlock on the tap, for a reader that does not need the samples.
+	void skipBlock (DelayTap& tap, int32 count);
 	// True while a read at the tap returns the sample at its delay alone: no fade runs or starts.
 	bool readsSettled (const DelayTap& tap) const { return !tap.crossfade || (!tap.fading && tap.delay == tap.currentDelay); }
 	// The index of the frame delay frames from the channel's write position.
@@ -89,7 +94,7 @@ private:
 	double fadeStep;
 	bool cleared {true};
 	// Channel-major: channel c's frames are samples[c * frames ... c * frames + frames - 1].
-	std::vector<double> samples;
+	SampleBuffer<double> samples;
 	std::vector<int32> writePositions;
 	// Row-major: the tap of (row, channel) is taps[row * channels + channel].
 	std::vector<DelayTap> taps;
@@ -295,6 +300,24 @@ inline void RingDelayLine::readBlock (DelayTap& tap, Sample* values, int32 count
 		tap.readPosition = movedDown (tap.readPosition, run);
 	}
 	// A settled crossfading tap's second position sits at the same delay and moves with it.
+	if (tap.crossfade)
+		tap.secondPosition = movedDown (tap.secondPosition, count % frames);
+	else
+		tap.currentDelay = tap.delay;
+	tap.hasBeenRead = true;
+}
+
+inline void RingDelayLine::skipBlock (DelayTap& tap, int32 count)
+{
+	if (count <= 0)
+		return;
+	if (!isPlacedHere (tap) || !readsSettled (tap) || tap.moveDown != 1)
+	{
+		for (int32 k = 0; k < count; ++k)
+			readTap (tap);
+		return;
+	}
+	tap.readPosition = movedDown (tap.readPosition, count % frames);
 	if (tap.crossfade)
 		tap.secondPosition = movedDown (tap.secondPosition, count % frames);
 	else

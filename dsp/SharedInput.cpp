@@ -68,7 +68,7 @@ void SharedInput::allocate (int32 lag, double sampleRate)
 	const size_t differenceTerms = spreads () ? static_cast<size_t> (KaratsubaPlan::differenceLength (length)) : 0;
 	const size_t overlapTerms = static_cast<size_t> (overlapLength ());
 	const size_t sideTerms = 2 * n + overlapTerms + scratchTerms;
-	storage.assign (n + differenceTerms + sides.size () * sideTerms, 0.0);
+	storage = SampleBuffer<double> (n + differenceTerms + sides.size () * sideTerms);
 	// In the order the block loop reads them: the input, then each side's product and overlap.
 	double* next = storage.data ();
 	block = next;
@@ -107,7 +107,7 @@ void SharedInput::release ()
 		side.product = side.overlap = side.scratch = nullptr;
 	}
 	plan = KaratsubaPlan {};
-	std::vector<double> ().swap (storage);
+	storage = SampleBuffer<double> ();
 	block = differences = nullptr;
 	ringFrames = 0;
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/KaratsubaPlan.h"
 #include "dsp/RingDelayLine.h"
+#include "dsp/SampleBuffer.h"
 #include "dsp/ResponseTerms.h"
 
 #include "pluginterfaces/base/ftypes.h"
@@ -95,7 +96,7 @@ private:
 	double* differences {nullptr};
 	KaratsubaPlan plan;
 	std::vector<Side> sides;
-	std::vector<double> storage;
+	SampleBuffer<double> storage;
 	int32 ringFrames {0};
 };
 

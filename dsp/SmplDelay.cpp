@@ -68,7 +68,13 @@ void SmplDelay::render (Sample** inputs, Sample** outputs, int32 frames)
 			continue;
 		}
 		DelayTap& tap = *taps[static_cast<size_t> (c)];
-		if (delay == 0 || in == out)
+		if (isUnheard (outputs))
+		{
+			// Bypassed, the delay keeps only its history, for the crossfade when it comes back.
+			ring->writeBlock (c, in, frames);
+			ring->skipBlock (tap, frames);
+		}
+		else if (delay == 0 || in == out)
 			renderSampleBySample (c, in, out, frames);
 		else
 		{

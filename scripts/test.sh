@@ -17,8 +17,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan -DVELTRANE_SANITIZE=ON -DVELTRANE_BUILD_BENCHMARKS=OFF
 
 # ThreadSanitizer: only the tests of threads, states restored against a running process call,
-# instances activated on several threads at once, and value texts read on two threads at once.
+# instances activated on several threads at once, sample memory taken and released on several
+# threads at once, and value texts read on two threads at once.
 cmake -S . -B build-tsan -DVELTRANE_WERROR=ON -DVELTRANE_TSAN=ON -DVELTRANE_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target processor_thread_tests controller_thread_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
-  -R '^(StateAgainstProcess|ActivationOnThreads|ValueTextsOnTwoThreads)\.'
+  -R '^(StateAgainstProcess|ActivationOnThreads|SampleMemoryThreads|ValueTextsOnTwoThreads)\.'
