@@ -4,6 +4,8 @@
 
 #include "plugin/processor/PlugProcessor.h"
 
+#include "dsp/SampleMemory.h"
+
 #include <cmath>
 
 namespace {
@@ -28,6 +30,9 @@ TEST (Process, AllocatesNothing)
 			const AllocationCount allocations;
 			::operator delete (::operator new (sizeof (int)));
 			ASSERT_EQ (allocations.count (), 1);
+			// Buffers and blocks come from sample memory, which it must see as well.
+			KOREMU::DSPLib::SampleMemory::release (KOREMU::DSPLib::SampleMemory::allocate (64));
+			ASSERT_EQ (allocations.count (), 2);
 		}
 
 		for (int block = 0; block < 8; ++block)

@@ -45,6 +45,17 @@ void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 
+// Sample memory is taken from chunks of its own, not through operator new. The binaries that link
+// this file have their calls to SampleMemory::allocate sent here instead (the linker's --wrap),
+// so that those allocations are counted and can fail too.
+extern "C" void* __real__ZN6KOREMU6DSPLib12SampleMemory8allocateEm (std::size_t size);
+extern "C" void* __wrap__ZN6KOREMU6DSPLib12SampleMemory8allocateEm (std::size_t size)
+{
+	if (size > 0 && take ())
+		throw std::bad_alloc ();
+	return __real__ZN6KOREMU6DSPLib12SampleMemory8allocateEm (size);
+}
+
 namespace veltrane_test {
 
 AllocationCount::AllocationCount ()
