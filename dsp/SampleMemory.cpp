@@ -94,7 +94,12 @@ private:
 		if (end > aligned + kChunkBytes)
 			munmap (reinterpret_cast<void*> (aligned + kChunkBytes), end - aligned - kChunkBytes);
 		void* chunk = reinterpret_cast<void*> (aligned);
+		// Touched here, off the processing thread, so that the kernel gives it a huge page now if
+		// it has one. Then it is kept from the kernel's background merging of small pages into
+		// huge ones, which would hold a processing thread that reads the chunk while it copies.
 		madvise (chunk, kChunkBytes, MADV_HUGEPAGE);
+		std::memset (chunk, 0, kChunkBytes);
+		madvise (chunk, kChunkBytes, MADV_NOHUGEPAGE);
 		return chunk;
 	}
 
