@@ -1,7 +1,5 @@
 #pragma once
 
-#include "dsp/PooledObject.h"
-
 #include "dsp/ActiveLinks.h"
 #include "dsp/BlockPieces.h"
 #include "dsp/BypassFader.h"
@@ -10,6 +8,7 @@
 #include "dsp/ParameterKeys.h"
 #include "dsp/ParameterLink.h"
 #include "dsp/ParameterList.h"
+#include "dsp/PooledObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "dsp/PooledObject.h"
-
 #include "dsp/DelayTap.h"
 #include "dsp/FrameLoops.h"
+#include "dsp/PooledObject.h"
 #include "dsp/SampleBuffer.h"
 
 #include <algorithm>
@@ -83,6 +82,7 @@ private:
 	// values[0], values[1], ... = top[0], top[-1], ...
 	template <typename Sample>
 	static void loadDownwards (Sample* values, const double* top, int32 count);
+	void settledTapRead (DelayTap& tap, int32 count);
 	static void startFade (DelayTap& tap);
 	static void endFade (DelayTap& tap);
 	static double mixed (DelayTap& tap, double value, double second);
@@ -299,12 +299,7 @@ inline void RingDelayLine::readBlock (DelayTap& tap, Sample* values, int32 count
 		done += run;
 		tap.readPosition = movedDown (tap.readPosition, run);
 	}
-	// A settled crossfading tap's second position sits at the same delay and moves with it.
-	if (tap.crossfade)
-		tap.secondPosition = movedDown (tap.secondPosition, count % frames);
-	else
-		tap.currentDelay = tap.delay;
-	tap.hasBeenRead = true;
+	settledTapRead (tap, count);
 }
 
 inline void RingDelayLine::skipBlock (DelayTap& tap, int32 count)
@@ -318,6 +313,13 @@ inline void RingDelayLine::skipBlock (DelayTap& tap, int32 count)
 		return;
 	}
 	tap.readPosition = movedDown (tap.readPosition, count % frames);
+	settledTapRead (tap, count);
+}
+
+// What a settled read of count frames does beyond moving the read position.
+inline void RingDelayLine::settledTapRead (DelayTap& tap, int32 count)
+{
+	// A settled crossfading tap's second position sits at the same delay and moves with it.
 	if (tap.crossfade)
 		tap.secondPosition = movedDown (tap.secondPosition, count % frames);
 	else
