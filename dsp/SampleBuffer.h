@@ -37,7 +37,6 @@ public:
 	SampleBuffer& operator= (const SampleBuffer&) = delete;
 
 	Sample* data () const { return samples; }
-	size_t size () const { return count; }
 	Sample& operator[] (size_t index) const { return samples[index]; }
 	Sample* begin () const { return samples; }
 	Sample* end () const { return samples + count; }
